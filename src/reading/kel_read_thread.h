@@ -1,0 +1,49 @@
+#pragma once
+
+#include "reading/raw_file_buffer.h"
+
+#include <QString>
+#include <QThread>
+
+#include <cstdint>
+#include <cstdio>
+
+constexpr int32_t PrepareOk = 0;
+constexpr int32_t PrepareCannotOpen = -1000;
+constexpr int32_t PrepareBadFormat = -1001;
+
+// Reads one stereo file into a raw file buffer on a thread of its own. For an
+// MPO it also splits the file into its embedded JPEG images and looks for the
+// Fujifilm parallax. The buffer and the picture information belong to the
+// thread from start() until the handler of preloadFinished begins.
+class Kel_Read_Thread : public QThread
+{
+    Q_OBJECT
+
+public:
+    explicit Kel_Read_Thread(QObject *parent = nullptr);
+    ~Kel_Read_Thread() override;
+
+    // Checks that path opens and sets the targets of the next run; one of
+    // PrepareOk, PrepareCannotOpen, PrepareBadFormat.
+    int32_t prepare(const QString &path, RawFileBuffer *buffer, MpoMeta *meta, uint32_t slot);
+    QString readPath() const;
+    bool parallaxFound() const;
+
+signals:
+    void preloadFinished(unsigned int slot);
+
+protected:
+    void run() override;
+
+private:
+    void readWhole();
+    void readMpo();
+
+    FILE *stream = nullptr;
+    QString read_path;
+    uint32_t slot_number = 0;
+    RawFileBuffer *target_buffer = nullptr;
+    MpoMeta *target_meta = nullptr;
+    bool parallax_found = false;
+};

@@ -1,0 +1,86 @@
+#include "viewer/bix_viewer.h"
+
+#include "reading/kel_read_thread.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QPalette>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSlider>
+
+namespace {
+// Fixed beginning of every window title: the product's site, name and version.
+const char *const fixedTitle = "bix-viewer.example.org:  Bix-Viewer 0.96  ";
+
+const char *const zoomTexts[] = { "300%", "250%", "200%", "150%", "100%", "75.0%",
+    "66.7%", "50.0%", "33.3%", "25.0%", "10.0%", " 5.0%" };
+constexpr int zoomStartIndex = 4; // "100%", the factor 1.0 the window starts with
+} // namespace
+
+Bix_Viewer::Bix_Viewer(QWidget *parent) : QMainWindow(parent)
+{
+    base_title = QString::fromLatin1(fixedTitle);
+    setWindowTitle(base_title);
+
+    ini_path = QCoreApplication::applicationDirPath() + QStringLiteral("/Bix-Viewer.ini");
+    readSettings();
+
+    imageLabel = new QLabel;
+    imageLabel->setAlignment(Qt::AlignCenter);
+
+    scrollArea = new QScrollArea;
+    scrollArea->setBackgroundRole(QPalette::Dark);
+    scrollArea->setWidget(imageLabel);
+    scrollArea->verticalScrollBar()->setTracking(true);
+    setCentralWidget(scrollArea);
+    scrollArea->setWidgetResizable(true);
+    scrollArea->setAlignment(Qt::AlignCenter);
+    connect(scrollArea->verticalScrollBar(), &QScrollBar::valueChanged, this, &Bix_Viewer::myScrollBarEvent);
+
+    wiggleSlider = new QSlider(Qt::Horizontal);
+    wiggleSlider->setMaximumWidth(50);
+    wiggleSlider->setRange(0, 10);
+    wiggleSlider->setSliderPosition(4);
+    connect(wiggleSlider, &QSlider::valueChanged, this, &Bix_Viewer::on_Slider_WiggleMode_valueChanged);
+
+    zoomCombo = new QComboBox;
+    for (const char *text : zoomTexts)
+        zoomCombo->addItem(tr(text));
+    zoomCombo->setCurrentIndex(zoomStartIndex);
+    connect(zoomCombo, qOverload<int>(&QComboBox::currentIndexChanged), this, &Bix_Viewer::setZoomFactor);
+    zoomCombo->setEnabled(false);
+
+    scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scrollArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+
+    createActionsAndToolBars();
+
+    picture_loaded = false;
+    wiggle_running = false;
+    wiggle_index = 1;
+    zoom_factor = 1.0f;
+    zoom_mode = false;
+
+    resize(800, 500);
+
+    current_slot = 0;
+    load_in_progress = false;
+
+    raw_buffer = new RawFileBuffer;
+
+    read_threads[0] = new Kel_Read_Thread(this);
+    connect(read_threads[0], &Kel_Read_Thread::preloadFinished, this, &Bix_Viewer::preProceedRawImage);
+}
+
+Bix_Viewer::~Bix_Viewer()
+{
+    writeSettings();
+    // A read may still be running when the window goes: it writes into the
+    // buffer and the picture information, so it has to end first.
+    if (read_threads[0])
+        read_threads[0]->wait();
+    delete raw_buffer;
+    raw_buffer = nullptr;
+}

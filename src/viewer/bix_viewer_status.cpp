@@ -1,0 +1,3 @@
+#include "viewer/bix_viewer.h"
+
+void Bix_Viewer::updateTitleAndStatus() { }
