@@ -100,6 +100,7 @@ protected:
 private:
     // reading (src/reading/bix_viewer_loading.cpp)
     bool requestLoad(const QString &path, int32_t slot);
+    void showCannotLoad(const QString &path); // the information box naming the file
 
     // drawing (src/compose/bix_viewer_drawing.cpp)
     void showCurrentView(int32_t rebuild);
@@ -123,6 +124,7 @@ private:
 
     // opening files and folder navigation (src/viewer/bix_viewer_files.cpp)
     void updateFileActions();
+    void stepToFile(int32_t index); // shared by the previous and next file steps
 
     // title and status bar (src/viewer/bix_viewer_status.cpp)
     void updateTitleAndStatus();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "reading/kel_read_thread.h"
 #include "viewer/bix_viewer.h"
 
 #include <QAction>
