@@ -1,0 +1,453 @@
+#include "bix_viewer_probe.h"
+#include "modal_catcher.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <opencv2/imgcodecs.hpp>
+
+namespace {
+// A JPEG of one colour (BGR); OpenCV writes it with an APP0 marker after the
+// start of image, so JPEGs written one after another make a valid MPO.
+QByteArray jpeg(int width, int height, cv::Scalar colour)
+{
+    cv::Mat image(height, width, CV_8UC3, colour);
+    std::vector<uint8_t> encoded;
+    cv::imencode(".jpg", image, encoded, { cv::IMWRITE_JPEG_QUALITY, 100 });
+    return QByteArray(reinterpret_cast<const char *>(encoded.data()), static_cast<int>(encoded.size()));
+}
+
+QByteArray mpo(const QList<QSize> &sizes)
+{
+    QByteArray bytes;
+    int shade = 40;
+    for (const QSize &size : sizes) {
+        bytes += jpeg(size.width(), size.height(), cv::Scalar(shade, 255 - shade, 128));
+        shade += 60;
+    }
+    return bytes;
+}
+
+QString writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return {};
+    file.write(bytes);
+    return path;
+}
+
+void waitUntilIdle(BixViewerProbe &p)
+{
+    QTRY_VERIFY_WITH_TIMEOUT(!p.read_under_way(), 10000);
+}
+
+QString samples()
+{
+    return QStringLiteral(BIX_SAMPLES_DIR);
+}
+} // namespace
+
+class TestLoading : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir dir;
+
+private slots:
+    void initTestCase()
+    {
+        QFile::remove(QCoreApplication::applicationDirPath() + "/Bix-Viewer.ini");
+        QVERIFY(dir.isValid());
+    }
+
+    void nameTest_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("format");
+        QTest::newRow("mpo") << "a.mpo" << FormatMpo;
+        QTest::newRow("MPO") << "b.MPO" << FormatMpo;
+        QTest::newRow("jps") << "c.jps" << FormatJps;
+        QTest::newRow("JPS") << "d.JPS" << FormatJps;
+        QTest::newRow("no dot") << "xmpo" << FormatMpo;
+        QTest::newRow("Mpo") << "e.Mpo" << -1;
+        QTest::newRow("jpg") << "f.jpg" << -1;
+        QTest::newRow("empty") << "" << -1;
+    }
+
+    void nameTest()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, format);
+        const QString path = name.isEmpty() ? QString() : writeFile(dir.filePath(name), mpo({ { 8, 8 }, { 8, 8 } }));
+        Bix_Viewer w;
+        BixViewerProbe p(w);
+        ModalCatcher catcher;
+        p.raw_buffer()->format_code = 99; // shows whether the request touched the buffer
+        p.file_path() = path;
+        QCOMPARE(p.requestLoad(path), false);
+        if (format < 0) {
+            QCOMPARE(p.raw_buffer()->format_code, 99);
+            QVERIFY(!p.read_under_way());
+        } else {
+            QCOMPARE(p.raw_buffer()->format_code, format);
+            QVERIFY(p.read_under_way());
+            waitUntilIdle(p);
+        }
+        QVERIFY(catcher.texts.isEmpty());
+    }
+
+    void pathThatCannotBeOpenedIsReported()
+    {
+        Bix_Viewer w;
+        BixViewerProbe p(w);
+        ModalCatcher catcher;
+        const QString path = dir.filePath("missing/y.mpo");
+        p.requestLoad(path);
+        QCOMPARE(catcher.titles, QStringList { "Bix-Viewer" });
+        QCOMPARE(catcher.texts, QStringList { "Can not load " + path + "." });
+        QVERIFY(!p.read_under_way());
+        QVERIFY(!p.picture_loaded());
+    }
+
+    void mpoEyeIndices_data()
+    {
+        QTest::addColumn<QList<QSize>>("sizes");
+        QTest::addColumn<uint>("right");
+        QTest::newRow("two images") << QList<QSize> { { 16, 8 }, { 16, 8 } } << 1u;
+        QTest::newRow("three images") << QList<QSize> { { 16, 8 }, { 12, 8 }, { 8, 8 } } << 2u;
+        QTest::newRow("four images") << QList<QSize> { { 16, 8 }, { 12, 8 }, { 8, 8 }, { 4, 4 } } << 2u;
+    }
+
+    void mpoEyeIndices()
+    {
+        QFETCH(QList<QSize>, sizes);
+        QFETCH(uint, right);
+        Bix_Viewer w;
+        BixViewerProbe p(w);
+        const QByteArray bytes = mpo(sizes);
+        w.openFileFromCommandLine(writeFile(dir.filePath("eyes.mpo"), bytes));
+        waitUntilIdle(p);
+        QVERIFY(p.picture_loaded());
+        QCOMPARE(p.meta().image_count, uint(sizes.size()));
+        QCOMPARE(p.meta().left_index, 0u);
+        QCOMPARE(p.meta().right_index, right);
+        QCOMPARE(p.source_images().size(), size_t(sizes.size()));
+        for (int i = 0; i < sizes.size(); ++i)
+            QCOMPARE(QSize(p.source_images()[i].cols, p.source_images()[i].rows), sizes[i]);
+        QCOMPARE(p.actionAllImages()->isEnabled(), true);
+        QVERIFY(!p.parallax_known());
+        QCOMPARE(p.all_images_index(), 0);
+        QVERIFY(!p.load_in_progress());
+    }
+
+    void jpsSplitsIntoSwappedHalves()
+    {
+        // Odd width: the left eye is the right half, the last column belongs to neither.
+        cv::Mat whole(10, 21, CV_8UC3, cv::Scalar(0, 0, 0));
+        whole(cv::Rect(0, 0, 10, 10)).setTo(cv::Scalar(0, 0, 255));
+        whole(cv::Rect(10, 0, 10, 10)).setTo(cv::Scalar(255, 0, 0));
+        whole.col(20).setTo(cv::Scalar(0, 255, 0));
+        std::vector<uint8_t> encoded;
+        cv::imencode(".png", whole, encoded); // lossless, the codec decodes any format
+        Bix_Viewer w;
+        BixViewerProbe p(w);
+        p.parallax_known() = true;
+        w.openFileFromCommandLine(writeFile(dir.filePath("odd.jps"),
+            QByteArray(reinterpret_cast<const char *>(encoded.data()), int(encoded.size()))));
+        waitUntilIdle(p);
+        QCOMPARE(p.source_images().size(), size_t(2));
+        const cv::Mat &left = p.source_images()[0];
+        const cv::Mat &right = p.source_images()[1];
+        QCOMPARE(left.cols, 10);
+        QCOMPARE(right.cols, 10);
+        QCOMPARE(left.rows, 10);
+        QCOMPARE(left.at<cv::Vec3b>(5, 9), cv::Vec3b(255, 0, 0));
+        QCOMPARE(right.at<cv::Vec3b>(5, 0), cv::Vec3b(0, 0, 255));
+        QCOMPARE(p.meta().image_count, 2u);
+        QCOMPARE(p.meta().right_index, 1u);
+        QVERIFY(!p.parallax_known());
+    }
+
+    void undecodableFilesAreRefusedAndTheScreenStays_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("empty mpo") << QByteArray() << "empty.mpo";
+        QTest::newRow("no start marker") << QByteArray(500, 'x') << "none.mpo";
+        QTest::newRow("one image") << jpeg(8, 8, cv::Scalar(1, 2, 3)) << "single.mpo";
+        QTest::newRow("broken second image") << jpeg(8, 8, cv::Scalar(1, 2, 3)) + QByteArray("\xff\xd8\xff\xe1junk", 8)
+                                             << "broken.mpo";
+        QTest::newRow("three images, third broken")
+            << mpo({ { 8, 8 }, { 8, 8 } }) + jpeg(8, 8, cv::Scalar(9, 9, 9)).left(40) << "third.mpo";
+        QTest::newRow("empty jps") << QByteArray() << "empty.jps";
+        QTest::newRow("random jps") << QByteArray(300, '\x5a') << "random.jps";
+        QTest::newRow("one column jps") << jpeg(1, 8, cv::Scalar(5, 5, 5)) << "narrow.jps";
+    }
+
+    void undecodableFilesAreRefusedAndTheScreenStays()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, name);
+        Bix_Viewer w;
+        BixViewerProbe p(w);
+        w.openFileFromCommandLine(writeFile(dir.filePath("good.mpo"), mpo({ { 16, 8 }, { 16, 8 } })));
+        waitUntilIdle(p);
+        QVERIFY(p.picture_loaded());
+        const QString title = w.windowTitle();
+        const QString status = p.status_text();
+        const cv::Mat shownLeft = p.source_images()[0];
+
+        ModalCatcher catcher;
+        const QString path = writeFile(dir.filePath(name), bytes);
+        w.openFileFromCommandLine(path);
+        waitUntilIdle(p);
+        QTRY_COMPARE(catcher.texts, QStringList { "Can not load " + path + "." });
+        QCOMPARE(w.windowTitle(), title);
+        QCOMPARE(p.status_text(), status);
+        QCOMPARE(p.source_images()[0].data, shownLeft.data);
+        QCOMPARE(p.meta().image_count, 2u);
+        QVERIFY(!p.load_in_progress());
+    }
+
+    void requestDuringAReadIsServedAfterIt()
+    {
+        const QString first = writeFile(dir.filePath("first.mpo"), mpo({ { 24, 8 }, { 24, 8 } }));
+        const QString second = writeFile(dir.filePath("second.mpo"), mpo({ { 12, 6 }, { 12, 6 } }));
+        Bix_Viewer w;
+        BixViewerProbe p(w);
+        QSignalSpy messages(w.statusBar(), &QStatusBar::messageChanged);
+        w.openFileFromCommandLine(first);
+        QVERIFY(p.read_under_way());
+        // Still within the first read: nothing is started now.
+        w.openFileFromCommandLine(second);
+        QCOMPARE(p.file_path(), second);
+        waitUntilIdle(p);
+        QCOMPARE(p.read_threads()[0]->readPath(), second);
+        QCOMPARE(p.source_images()[0].cols, 12);
+        for (const QList<QVariant> &message : messages)
+            QVERIFY2(!message.at(0).toString().contains("24x8"), "the stale file reached the screen");
+    }
+
+    void statusFileNamesTheFolderPosition()
+    {
+        QTemporaryDir folder;
+        for (const char *name : { "a.mpo", "b.mpo", "c.mpo" })
+            writeFile(folder.filePath(name), mpo({ { 8, 4 }, { 8, 4 } }));
+        Bix_Viewer w;
+        BixViewerProbe p(w);
+        w.openFileFromCommandLine(folder.filePath("b.mpo"));
+        waitUntilIdle(p);
+        QCOMPARE(p.status_file(), "; FILE: b.mpo, #: 2(3), " + folder.path());
+        QCOMPARE(p.status_text(), "IMAGE: #: (2), 8x4; FILE: b.mpo, #: 2(3), " + folder.path());
+        QCOMPARE(w.windowTitle(), p.base_title() + "(b.mpo)");
+    }
+
+    void statusText_data()
+    {
+        QTest::addColumn<uint>("mode");
+        QTest::addColumn<bool>("parallax");
+        QTest::addColumn<double>("fraction");
+        QTest::addColumn<int>("allIndex");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("anaglyph") << 0u << false << 0.0 << 0 << "IMAGE: #: (3), 30x20";
+        QTest::newRow("right eye with parallax") << 3u << true << -2.5 << 0 << "IMAGE: #: 3(3), 10x5, Parallax(Fujifilm): -2.5";
+        QTest::newRow("left eye") << 2u << false << 0.0 << 0 << "IMAGE: #: 1(3), 30x20";
+        QTest::newRow("all images, second") << 8u << false << 0.0 << 1 << "IMAGE: #: 2(3), 20x10";
+        QTest::newRow("one third") << 9u << true << 1.0 / 3 << 0 << "IMAGE: #: (3), 30x20, Parallax(Fujifilm): 0.333333";
+        QTest::newRow("two") << 12u << true << 2.0 << 0 << "IMAGE: #: (3), 30x20, Parallax(Fujifilm): 2";
+    }
+
+    void statusText()
+    {
+        QFETCH(uint, mode);
+        QFETCH(bool, parallax);
+        QFETCH(double, fraction);
+        QFETCH(int, allIndex);
+        QFETCH(QString, expected);
+        Bix_Viewer w;
+        BixViewerProbe p(w);
+        QVERIFY(w.findChild<QStatusBar *>() == nullptr);
+        p.source_images() = { cv::Mat(20, 30, CV_8UC3), cv::Mat(10, 20, CV_8UC3), cv::Mat(5, 10, CV_8UC3) };
+        p.meta().image_count = 3;
+        p.meta().left_index = 0;
+        p.meta().right_index = 2;
+        p.meta().parallax_fraction = fraction;
+        p.parallax_known() = parallax;
+        p.view_mode() = mode;
+        p.all_images_index() = allIndex;
+        p.status_file() = "; FILE: k.jps, #: 11(12), /photos";
+        p.file_name() = "k.jps";
+        p.updateTitleAndStatus();
+        QCOMPARE(p.status_info(), expected);
+        QCOMPARE(p.status_text(), expected + "; FILE: k.jps, #: 11(12), /photos");
+        QCOMPARE(w.statusBar()->currentMessage(), p.status_text());
+        QCOMPARE(w.windowTitle(), p.base_title() + "(k.jps)");
+    }
+
+    void folderListing()
+    {
+        QTemporaryDir folder;
+        for (const char *name : { "a.mpo", "B.MPO", "c.jps", "d.JPS", ".e.mpo", "g.jpg", "h.Mpo" })
+            writeFile(folder.filePath(name), "x");
+        QDir(folder.path()).mkdir("f.mpo");
+        QFile::link(folder.filePath("a.mpo"), folder.filePath("link.mpo"));
+        Bix_Viewer w;
+        BixViewerProbe p(w);
+        p.dir_path() = folder.path();
+        QMetaObject::invokeMethod(&w, "Get_Dir_Info");
+        QStringList names;
+        for (const QFileInfo &info : p.dir_list())
+            names << info.fileName();
+        QCOMPARE(names, QStringList({ ".e.mpo", "B.MPO", "a.mpo", "c.jps", "d.JPS", "h.Mpo" }));
+    }
+
+    void folderStepsAtBothEnds()
+    {
+        QTemporaryDir folder;
+        for (const char *name : { "a.mpo", "b.mpo" })
+            writeFile(folder.filePath(name), mpo({ { 8, 4 }, { 8, 4 } }));
+        Bix_Viewer w;
+        BixViewerProbe p(w);
+        w.openFileFromCommandLine(folder.filePath("a.mpo"));
+        waitUntilIdle(p);
+        QVERIFY(!p.actionPrevFile()->isEnabled());
+        QVERIFY(p.actionNextFile()->isEnabled());
+        const QString title = w.windowTitle();
+        QMetaObject::invokeMethod(&w, "lower_FileNo");
+        QCOMPARE(w.windowTitle(), title);
+        QVERIFY(!p.read_under_way());
+
+        QMetaObject::invokeMethod(&w, "higher_FileNo");
+        QCOMPARE(w.windowTitle(), p.base_title() + "(b.mpo?)");
+        QVERIFY(p.load_in_progress());
+        waitUntilIdle(p);
+        QCOMPARE(w.windowTitle(), p.base_title() + "(b.mpo)");
+        QVERIFY(!p.load_in_progress());
+        QVERIFY(p.actionPrevFile()->isEnabled());
+        QVERIFY(!p.actionNextFile()->isEnabled());
+        QMetaObject::invokeMethod(&w, "higher_FileNo");
+        QCOMPARE(p.file_index(), 1);
+        QVERIFY(!p.read_under_way());
+    }
+
+    void threeQuickStepsShowOnlyTheLast()
+    {
+        QTemporaryDir folder;
+        int width = 8;
+        for (const char *name : { "a.mpo", "b.mpo", "c.mpo", "d.mpo" }) {
+            writeFile(folder.filePath(name), mpo({ { width, 4 }, { width, 4 } }));
+            width += 4;
+        }
+        Bix_Viewer w;
+        BixViewerProbe p(w);
+        w.openFileFromCommandLine(folder.filePath("a.mpo"));
+        waitUntilIdle(p);
+        QSignalSpy messages(w.statusBar(), &QStatusBar::messageChanged);
+        for (int i = 0; i < 3; ++i)
+            QMetaObject::invokeMethod(&w, "higher_FileNo");
+        QCOMPARE(w.windowTitle(), p.base_title() + "(d.mpo?)");
+        waitUntilIdle(p);
+        QCOMPARE(w.windowTitle(), p.base_title() + "(d.mpo)");
+        QCOMPARE(p.source_images()[0].cols, 20);
+        QVERIFY(!p.load_in_progress());
+        for (const QList<QVariant> &message : messages) {
+            const QString text = message.at(0).toString();
+            QVERIFY2(!text.contains("12x4") && !text.contains("16x4"), qPrintable(text));
+        }
+    }
+
+    void refusedStepLeavesLaterStepsWorking()
+    {
+        QTemporaryDir folder;
+        writeFile(folder.filePath("a.mpo"), mpo({ { 8, 4 }, { 8, 4 } }));
+        writeFile(folder.filePath("b.Mpo"), mpo({ { 8, 4 }, { 8, 4 } })); // listed, refused by the name test
+        writeFile(folder.filePath("c.mpo"), mpo({ { 12, 4 }, { 12, 4 } }));
+        Bix_Viewer w;
+        BixViewerProbe p(w);
+        w.openFileFromCommandLine(folder.filePath("a.mpo"));
+        waitUntilIdle(p);
+        QMetaObject::invokeMethod(&w, "higher_FileNo");
+        QCOMPARE(p.file_name(), "b.Mpo");
+        QVERIFY(!p.load_in_progress());
+        QMetaObject::invokeMethod(&w, "higher_FileNo");
+        waitUntilIdle(p);
+        QCOMPARE(p.source_images()[0].cols, 12);
+    }
+
+    void emptyListingDisablesNext()
+    {
+        Bix_Viewer w;
+        BixViewerProbe p(w);
+        p.dir_list().clear();
+        p.file_index() = 0;
+        p.updateFileActions();
+        QVERIFY(!p.actionNextFile()->isEnabled());
+        QVERIFY(!p.actionPrevFile()->isEnabled());
+    }
+
+    void cancelledDialogLeavesTheWindowAlone()
+    {
+        Bix_Viewer w;
+        BixViewerProbe p(w);
+        p.dir_path() = dir.path();
+        p.file_path() = "/keep/x.mpo";
+        p.file_name() = "x.mpo";
+        ModalCatcher catcher;
+        QMetaObject::invokeMethod(&w, "fileOpen");
+        QCOMPARE(catcher.dialogsRejected, 1);
+        QCOMPARE(p.dir_path(), dir.path());
+        QCOMPARE(p.file_path(), "/keep/x.mpo");
+        QCOMPARE(p.file_name(), "x.mpo");
+    }
+
+    void nonLatin1FolderOpens()
+    {
+        QTemporaryDir parent;
+        QVERIFY(QDir(parent.path()).mkdir(QStringLiteral("M\u00fcnchen \u6771\u4eac")));
+        const QString path = parent.path() + QStringLiteral("/M\u00fcnchen \u6771\u4eac/pair.mpo");
+        writeFile(path, mpo({ { 8, 4 }, { 8, 4 } }));
+        Bix_Viewer w;
+        BixViewerProbe p(w);
+        ModalCatcher catcher;
+        w.openFileFromCommandLine(path);
+        waitUntilIdle(p);
+        QVERIFY(catcher.texts.isEmpty());
+        QVERIFY(p.picture_loaded());
+        QCOMPARE(p.file_index(), 0);
+        QCOMPARE(p.dir_list().size(), 1);
+    }
+
+    void realSamplesThroughTheWindow_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QSize>("eye");
+        QTest::newRow("mpo") << "sugarshack.mpo" << QSize(640, 480);
+        QTest::newRow("jps") << "mario.jps" << QSize(522, 720);
+    }
+
+    void realSamplesThroughTheWindow()
+    {
+        QFETCH(QString, name);
+        QFETCH(QSize, eye);
+        Bix_Viewer w;
+        BixViewerProbe p(w);
+        w.openFileFromCommandLine(samples() + "/" + name);
+        waitUntilIdle(p);
+        QVERIFY(p.picture_loaded());
+        QCOMPARE(p.source_images().size(), size_t(2));
+        for (const cv::Mat &image : p.source_images())
+            QCOMPARE(QSize(image.cols, image.rows), eye);
+        QVERIFY(!p.parallax_known());
+        QVERIFY(p.status_text().startsWith(
+            QString("IMAGE: #: (2), %1x%2; FILE: %3, #: ").arg(eye.width()).arg(eye.height()).arg(name)));
+    }
+};
+
+QTEST_MAIN(TestLoading)
+#include "tst_loading.moc"
