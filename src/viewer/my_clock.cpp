@@ -13,10 +13,7 @@ void MyClock::run()
     timer.stop();
 }
 
-void MyClock::setTimerPeriod(unsigned int value)
-{
-    period_ticks = value + 1;
-}
+void MyClock::setTimerPeriod(unsigned int value) { period_ticks = value + 1; }
 
 void MyClock::timerHit()
 {

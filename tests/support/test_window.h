@@ -1,0 +1,42 @@
+#pragma once
+
+#include "bix_viewer_probe.h"
+
+#include <QString>
+#include <QTemporaryDir>
+#include <memory>
+#include <opencv2/core.hpp>
+#include <vector>
+
+// Path of the settings file that a window reads when it is built: beside the
+// test program.
+QString programSettingsPath();
+
+// A window built without a settings file beside the test program, whose own
+// settings then go to a temporary folder: no test leaves a file for the next.
+class TestWindow
+{
+public:
+    TestWindow();
+    ~TestWindow();
+
+    Bix_Viewer &window() { return *w; }
+    BixViewerProbe &probe() { return *p; }
+
+private:
+    QTemporaryDir settings_dir;
+    std::unique_ptr<Bix_Viewer> w;
+    std::unique_ptr<BixViewerProbe> p;
+};
+
+// An 8-bit BGR image of one colour.
+cv::Mat solidImage(int width, int height, const cv::Scalar &bgr);
+
+// Puts images into the window as if a file had been decoded: source and
+// display images (the same pixels), image count, eyes, and a loaded picture.
+void fakeLoadedPicture(
+    BixViewerProbe &probe, const std::vector<cv::Mat> &images, uint32_t left_index, uint32_t right_index);
+
+// Whether the window's picture output puts a picture on its label; false
+// while the drawing is not built yet. Leaves the label empty.
+bool drawingAvailable(BixViewerProbe &probe);
