@@ -1,0 +1,34 @@
+#pragma once
+
+#include <opencv2/core.hpp>
+
+namespace compose {
+
+// The eye images squeezed to half their height for the line interlace, both to the width W of
+// the left eye. The left one is floor(hL / 2) rows high (1 for a single-row image, so that a
+// picture remains); the right one floor(hR / 2), but never fewer rows than the left one, so that
+// every left row has its partner (its extra rows, when it is taller, go unused).
+// left, right: CV_8UC3, not empty. Empty images in give empty images out.
+struct HalvedEyes
+{
+    cv::Mat left;
+    cv::Mat right;
+};
+HalvedEyes halveForInterlace(const cv::Mat &left, const cv::Mat &right);
+
+// The two row orders of the interlace. left, right: CV_8UC3 of one width, right with at least
+// as many rows as left (n). `a`: row 2i is left row i, row 2i + 1 right row i; `b` the other way
+// round. Both 2n rows high, each owning its pixels. Unfit eyes give two empty pictures.
+struct InterlacedPictures
+{
+    cv::Mat a;
+    cv::Mat b;
+};
+InterlacedPictures interleaveRows(const cv::Mat &left, const cv::Mat &right);
+
+// Estimated screen row of the picture's top row: the label's top row, moved down by half the
+// spare height of the fit area (plus one) when the area is more than one row taller than the
+// picture, as when the label centres it.
+int interlaceScreenRow(int labelTop, int areaHeight, int pictureRows);
+
+} // namespace compose
