@@ -12,9 +12,11 @@
 #include <QPixmap>
 #include <QPoint>
 #include <QScrollArea>
+
+#include <opencv2/imgproc.hpp>
+
 #include <algorithm>
 #include <cstddef>
-#include <opencv2/imgproc.hpp>
 
 namespace {
 // One diagnostic line: the label, then the value between two double-quote characters.
@@ -219,6 +221,8 @@ void Bix_Viewer::composeInterlace()
         return;
     // A right eye of another size is squeezed to the left eye's width and half its own height.
     const compose::HalvedEyes halved = compose::halveForInterlace(left, right);
+    if (halved.left.empty() || halved.right.rows < halved.left.rows)
+        return;
     const int width = halved.left.cols;
     const compose::ColumnPairing pairing =
         compose::pairColumns(meta.parallax_fraction, width, parallaxActive());
