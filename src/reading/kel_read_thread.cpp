@@ -1,10 +1,94 @@
 #include "reading/kel_read_thread.h"
 
-Kel_Read_Thread::Kel_Read_Thread(QObject *parent) : QThread(parent) { }
+#include "reading/mpo_splitter.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <vector>
+
+namespace {
+// Only the reader thread uses its stream, so the stream need not be locked
+// for every byte.
+int nextByte(FILE *file)
+{
+#if defined(_WIN32)
+    return _getc_nolock(file);
+#else
+    return getc_unlocked(file);
+#endif
+}
+
+// File names reach the C runtime as the bytes the file system holds: the
+// path in the local 8-bit encoding.
+FILE *openForReading(const QString &path) { return std::fopen(QFile::encodeName(path).constData(), "rb"); }
+
+bool isReadableFormat(int32_t code) { return code == 1 || code == FormatJps || code == FormatMpo; }
+} // namespace
+
+Kel_Read_Thread::Kel_Read_Thread(QObject *parent)
+    : QThread(parent)
+{
+}
+
 Kel_Read_Thread::~Kel_Read_Thread() = default;
-int32_t Kel_Read_Thread::prepare(const QString &, RawFileBuffer *, MpoMeta *, uint32_t) { return PrepareCannotOpen; }
+
+int32_t Kel_Read_Thread::prepare(const QString &path, RawFileBuffer *buffer, MpoMeta *meta, uint32_t slot)
+{
+    read_path = path;
+    slot_number = slot;
+    // A folder opens on some systems but cannot be read.
+    FILE *probe = QFileInfo(path).isDir() ? nullptr : openForReading(path);
+    if (!probe)
+        return PrepareCannotOpen;
+    std::fclose(probe);
+    target_meta = meta;
+    target_buffer = buffer;
+    if (!buffer || !meta || !isReadableFormat(buffer->format_code))
+        return PrepareBadFormat;
+    parallax_found = false;
+    return PrepareOk;
+}
+
 QString Kel_Read_Thread::readPath() const { return read_path; }
+
 bool Kel_Read_Thread::parallaxFound() const { return parallax_found; }
-void Kel_Read_Thread::run() { }
-void Kel_Read_Thread::readWhole() { }
-void Kel_Read_Thread::readMpo() { }
+
+void Kel_Read_Thread::run()
+{
+    // A file that went away after prepare reads as an empty file, so that
+    // the picture information never describes an earlier file.
+    stream = openForReading(read_path);
+    const int32_t code = target_buffer && target_meta ? target_buffer->format_code : FormatUnknown;
+    if (code == FormatMpo)
+        readMpo();
+    else if (isReadableFormat(code))
+        readWhole();
+    if (stream) {
+        std::fclose(stream);
+        stream = nullptr;
+    }
+    emit preloadFinished(slot_number);
+}
+
+void Kel_Read_Thread::readWhole()
+{
+    std::vector<uint8_t> &bytes = target_buffer->bytes;
+    int c = EOF;
+    while (stream && (c = nextByte(stream)) != EOF) {
+        if (bytes.size() >= MaxFileBytes) {
+            // Too long for the decoder's lengths: nothing is kept.
+            std::vector<uint8_t>().swap(bytes);
+            return;
+        }
+        bytes.push_back(uint8_t(c));
+    }
+}
+
+void Kel_Read_Thread::readMpo()
+{
+    MpoSplitter splitter(*target_buffer, *target_meta, parallax_found);
+    int c = EOF;
+    while (stream && (c = nextByte(stream)) != EOF && splitter.push(uint8_t(c))) { }
+    splitter.finish();
+}

@@ -16,6 +16,11 @@ constexpr int32_t PrepareBadFormat = -1001;
 // MPO it also splits the file into its embedded JPEG images and looks for the
 // Fujifilm parallax. The buffer and the picture information belong to the
 // thread from start() until the handler of preloadFinished begins.
+//
+// Paths reach the C runtime in the local 8-bit encoding (QFile::encodeName).
+// Every run ends with preloadFinished, also when the file has gone since
+// prepare: it then reads as an empty file. A file longer than MaxFileBytes
+// leaves the buffer empty and, for an MPO, no image recorded.
 class Kel_Read_Thread : public QThread
 {
     Q_OBJECT
