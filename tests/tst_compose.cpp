@@ -6,10 +6,12 @@
 #include "test_images.h"
 
 #include <QTest>
-#include <cmath>
-#include <limits>
+
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
+
+#include <cmath>
+#include <limits>
 
 Q_DECLARE_METATYPE(cv::Vec3b)
 Q_DECLARE_METATYPE(cv::Size)

@@ -8,9 +8,11 @@
 #include <QImage>
 #include <QPixmap>
 #include <QTest>
+
+#include <opencv2/imgproc.hpp>
+
 #include <limits>
 #include <memory>
-#include <opencv2/imgproc.hpp>
 
 Q_DECLARE_METATYPE(cv::Size)
 

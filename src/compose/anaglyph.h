@@ -1,7 +1,8 @@
 #pragma once
 
-#include <cstdint>
 #include <opencv2/core.hpp>
+
+#include <cstdint>
 
 namespace compose {
 

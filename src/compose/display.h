@@ -1,8 +1,9 @@
 #pragma once
 
+#include <opencv2/core.hpp>
+
 #include <cstddef>
 #include <cstdint>
-#include <opencv2/core.hpp>
 #include <vector>
 
 namespace compose {

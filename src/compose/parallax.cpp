@@ -2,9 +2,10 @@
 
 #include "compose/display.h"
 
+#include <opencv2/core.hpp>
+
 #include <cmath>
 #include <limits>
-#include <opencv2/core.hpp>
 
 namespace compose {
 

@@ -2,8 +2,9 @@
 
 #include "compose/display.h"
 
-#include <algorithm>
 #include <opencv2/imgproc.hpp>
+
+#include <algorithm>
 
 namespace compose {
 
