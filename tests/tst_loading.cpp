@@ -423,6 +423,18 @@ private slots:
         QCOMPARE(p.dir_list().size(), 1);
     }
 
+    void firstPictureFitsTheAreaLeftByTheStatusBar()
+    {
+        Bix_Viewer w;
+        BixViewerProbe p(w);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.openFileFromCommandLine(writeFile(dir.filePath("tall.mpo"), mpo({ { 640, 960 }, { 640, 960 } })));
+        waitUntilIdle(p);
+        QVERIFY(w.findChild<QStatusBar *>() != nullptr);
+        QCOMPARE(p.imageLabel()->pixmap().height(), p.scrollArea()->height());
+    }
+
     void realSamplesThroughTheWindow_data()
     {
         QTest::addColumn<QString>("name");

@@ -1,5 +1,6 @@
 #include "viewer/bix_viewer.h"
 
+#include <QLayout>
 #include <QStatusBar>
 
 void Bix_Viewer::updateTitleAndStatus()
@@ -39,5 +40,13 @@ void Bix_Viewer::updateTitleAndStatus()
         status_info += tr(", Parallax(Fujifilm): ") + QString::number(meta.parallax_fraction, 'g', 6);
 
     status_text = status_info + status_file;
+    const bool firstMessage = findChild<QStatusBar *>(QString(), Qt::FindDirectChildrenOnly) == nullptr;
     statusBar()->showMessage(status_text, 0);
+    // The bar that has just come into being takes its rows from the picture
+    // area: lay the window out now, so that the first picture is fitted to
+    // the area that is left, not to the one before.
+    if (firstMessage && isVisible()) {
+        statusBar()->show();
+        layout()->activate();
+    }
 }
