@@ -580,11 +580,6 @@ void TestE2e::storedModeIsDrawnAndSettingsWritten()
     qInfo().noquote() << "hidden by the edges of the image area:" << hiddenColumns << "columns," << hiddenRows
                       << "rows";
     QVERIFY2(hiddenColumns <= frameAllowance, qPrintable(describe(*match)));
-    if (mode != 9)
-        QEXPECT_FAIL("",
-            "The first picture is fitted to the image area as it was before the status bar appeared, so the "
-            "status bar covers its bottom rows",
-            Continue);
     QVERIFY2(hiddenRows <= frameAllowance, qPrintable(describe(*match)));
 
     // Around the picture: the toolbars with their coloured icons above, the status bar with its
