@@ -1,5 +1,6 @@
 #include "bix_viewer_probe.h"
 #include "modal_catcher.h"
+#include "mpo_fixture.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -144,6 +145,46 @@ private slots:
         QVERIFY(!p.parallax_known());
         QCOMPARE(p.all_images_index(), 0);
         QVERIFY(!p.load_in_progress());
+    }
+
+    void parallaxKnownFollowsTheFileShown()
+    {
+        const QByteArray left = fixture::jpegBytes(40, 20);
+        const QByteArray right
+            = fixture::withSegmentAfterSoi(fixture::jpegBytes(40, 20), fixture::exifWithFujiParallax(-5, 2));
+        Bix_Viewer w;
+        BixViewerProbe p(w);
+        w.openFileFromCommandLine(writeFile(dir.filePath("fuji.mpo"), fixture::buildMpo({ left, right })));
+        waitUntilIdle(p);
+        QVERIFY(p.parallax_known());
+        QCOMPARE(p.meta().parallax_fraction, -2.5);
+        QVERIFY(p.status_text().contains(", Parallax(Fujifilm): -2.5; FILE: fuji.mpo"));
+
+        w.openFileFromCommandLine(writeFile(dir.filePath("after.jps"), fixture::jpegBytes(40, 20)));
+        waitUntilIdle(p);
+        QVERIFY(!p.parallax_known());
+        QCOMPARE(p.meta().parallax_fraction, -2.5);
+        QVERIFY(!p.status_text().contains("Parallax"));
+    }
+
+    void parallaxOfAnotherFileIsNotShownDuringARead()
+    {
+        // The read under way fills its own record: a redraw meanwhile still
+        // describes the images on screen.
+        const QByteArray fuji = fixture::buildMpo({ fixture::jpegBytes(40, 20),
+            fixture::withSegmentAfterSoi(fixture::jpegBytes(40, 20), fixture::exifWithFujiParallax(3, 4)) });
+        Bix_Viewer w;
+        BixViewerProbe p(w);
+        w.openFileFromCommandLine(writeFile(dir.filePath("plain3.mpo"), mpo({ { 8, 4 }, { 8, 4 }, { 8, 4 } })));
+        waitUntilIdle(p);
+        w.openFileFromCommandLine(writeFile(dir.filePath("fuji2.mpo"), fuji));
+        p.read_threads()[0]->wait(); // the read has written its results; its hand-over has not run
+        p.showCurrentView(1);
+        QCOMPARE(p.meta().image_count, 3u);
+        QVERIFY(p.status_text().startsWith("IMAGE: #: (3), 8x4; FILE: plain3.mpo"));
+        waitUntilIdle(p);
+        QCOMPARE(p.meta().image_count, 2u);
+        QCOMPARE(p.meta().parallax_fraction, 0.75);
     }
 
     void jpsSplitsIntoSwappedHalves()
