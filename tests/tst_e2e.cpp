@@ -485,6 +485,14 @@ void TestE2e::initTestCase()
     QString error;
     server.emplace();
     QVERIFY2(server->start(xvfb, error), qPrintable(error));
+    // The server names its display before it may take connections: wait until a client gets in.
+    const QProcessEnvironment env = xEnvironment(server->display, QDir::tempPath());
+    const QDeadlineTimer deadline(startDeadlineMs);
+    bool accepting = false;
+    while (!(accepting = runTool(xwininfo, { QStringLiteral("-root") }, env).has_value())
+        && !deadline.hasExpired())
+        QTest::qWait(pollIntervalMs);
+    QVERIFY2(accepting, qPrintable("the X server on " + server->display + " takes no connection"));
 }
 
 void TestE2e::storedModeIsDrawnAndSettingsWritten_data()
