@@ -50,9 +50,17 @@ int32_t Kel_Read_Thread::prepare(const QString &path, RawFileBuffer *buffer, Mpo
     return PrepareOk;
 }
 
-QString Kel_Read_Thread::readPath() const { return read_path; }
+QString Kel_Read_Thread::readPath() const
+{
+    run_finished.load(std::memory_order_acquire);
+    return read_path;
+}
 
-bool Kel_Read_Thread::parallaxFound() const { return parallax_found; }
+bool Kel_Read_Thread::parallaxFound() const
+{
+    run_finished.load(std::memory_order_acquire);
+    return parallax_found;
+}
 
 void Kel_Read_Thread::run()
 {
@@ -68,6 +76,7 @@ void Kel_Read_Thread::run()
         std::fclose(stream);
         stream = nullptr;
     }
+    run_finished.store(true, std::memory_order_release);
     emit preloadFinished(slot_number);
 }
 

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QThread>
 
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 
@@ -51,4 +52,10 @@ private:
     RawFileBuffer *target_buffer = nullptr;
     MpoMeta *target_meta = nullptr;
     bool parallax_found = false;
+    // Stored (release) as the last step of every run before preloadFinished
+    // and loaded (acquire) by readPath and parallaxFound, which the handler of
+    // the signal calls first: everything the run wrote is then visible to it.
+    // The toolkit's event queue orders the two already; this makes the
+    // hand-over explicit for thread checkers, which cannot see into Qt.
+    std::atomic<bool> run_finished { false };
 };

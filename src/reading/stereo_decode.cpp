@@ -10,22 +10,70 @@
 namespace reading {
 
 namespace {
-cv::Mat decodeJpeg(const uint8_t *data, size_t length)
-{
-    if (length == 0)
-        return {};
-    try {
-        // The wrapper shares the bytes; imdecode reads them only.
-        const cv::Mat encoded(1, static_cast<int>(length), CV_8UC1, const_cast<uint8_t *>(data));
-        cv::Mat image = cv::imdecode(encoded, cv::IMREAD_COLOR);
-        if (image.type() != CV_8UC3)
-            return {};
-        return image;
-    } catch (const cv::Exception &) {
-        return {}; // the codec refuses what it cannot read
+    bool isFrameMarker(uint8_t marker)
+    {
+        // C4 (DHT), C8 (JPG) and CC (DAC) lie in the range but start no frame.
+        return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
     }
-}
+
+    bool isStandaloneMarker(uint8_t marker)
+    {
+        return marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7); // TEM, RST0 to RST7
+    }
+
+    uint32_t bigEndian16(const uint8_t *at) { return uint32_t(at[0]) << 8 | at[1]; }
+
+    cv::Mat decodeJpeg(const uint8_t *data, size_t length)
+    {
+        if (length == 0 || declaredJpegPixels(data, length) > MaxImagePixels)
+            return {};
+        try {
+            // The wrapper shares the bytes; imdecode reads them only.
+            const cv::Mat encoded(1, static_cast<int>(length), CV_8UC1, const_cast<uint8_t *>(data));
+            cv::Mat image = cv::imdecode(encoded, cv::IMREAD_COLOR);
+            if (image.type() != CV_8UC3)
+                return {};
+            return image;
+        } catch (const cv::Exception &) {
+            return {}; // the codec refuses what it cannot read
+        }
+    }
 } // namespace
+
+uint64_t declaredJpegPixels(const uint8_t *data, size_t length)
+{
+    if (length < 2 || data[0] != 0xFF || data[1] != 0xD8)
+        return 0;
+    size_t at = 2;
+    while (at < length) {
+        // Like the codec: bytes up to the next FF are skipped, then fill bytes
+        // FF; FF 00 is not a marker.
+        while (at < length && data[at] != 0xFF)
+            ++at;
+        while (at < length && data[at] == 0xFF)
+            ++at;
+        if (at >= length)
+            return 0;
+        const uint8_t marker = data[at++];
+        if (marker == 0x00 || isStandaloneMarker(marker))
+            continue;
+        if (marker == 0xD8 || marker == 0xD9 || marker == 0xDA)
+            return 0; // a second start, the end or the scan before any frame
+        if (length - at < 2)
+            return 0;
+        const uint32_t segment = bigEndian16(data + at);
+        if (isFrameMarker(marker)) {
+            // length (2), precision (1), height (2), width (2)
+            if (segment < 7 || length - at < 7)
+                return 0;
+            return uint64_t(bigEndian16(data + at + 3)) * bigEndian16(data + at + 5);
+        }
+        if (segment < 2)
+            return 0;
+        at += segment;
+    }
+    return 0;
+}
 
 std::vector<cv::Mat> decodeMpoImages(const std::vector<uint8_t> &bytes, const std::vector<int32_t> &sizes)
 {
@@ -46,12 +94,24 @@ std::vector<cv::Mat> decodeMpoImages(const std::vector<uint8_t> &bytes, const st
         offset += length;
     }
 
+    // Images past the file's pixel budget are left undecoded (empty).
+    std::vector<bool> withinBudget(count, false);
+    uint64_t pixels = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const uint64_t declared = declaredJpegPixels(spans[i].start, spans[i].length);
+        if (declared <= MaxImagePixels && pixels + declared <= MaxFilePixels) {
+            withinBudget[i] = true;
+            pixels += declared;
+        }
+    }
+
     // A few workers take the images in turn; this thread is one of them.
     std::vector<cv::Mat> images(count);
     std::atomic<size_t> next { 0 };
     auto work = [&] {
         for (size_t i = next++; i < count; i = next++)
-            images[i] = decodeJpeg(spans[i].start, spans[i].length);
+            if (withinBudget[i])
+                images[i] = decodeJpeg(spans[i].start, spans[i].length);
     };
     const size_t workers = std::min<size_t>(count, std::max(1u, std::thread::hardware_concurrency()));
     std::vector<std::thread> helpers;

@@ -7,17 +7,35 @@
 
 namespace reading {
 
+// Size limits against files that declare huge pictures in a few bytes: the
+// codec would allocate and fill the whole declared picture (three bytes a
+// pixel) however little data follows. A JPEG whose frame header declares more
+// than MaxImagePixels is not decoded (it counts as undecodable), and of the
+// images of one MPO only those are decoded whose declared sizes, added up in
+// file order, stay within MaxFilePixels; the others count as undecodable too.
+// 100 million pixels is beyond every stereo camera's picture.
+constexpr uint64_t MaxImagePixels = 100'000'000;
+constexpr uint64_t MaxFilePixels = 2 * MaxImagePixels;
+
+// Width x height that the JPEG in data declares in its first frame header
+// (SOF0 to SOF15, except DHT, JPG and DAC, which share the marker range); the
+// markers before it are skipped by their lengths as the codec skips them. 0
+// when the bytes do not start a JPEG or end, or break, before a frame header:
+// the codec then decides by itself.
+uint64_t declaredJpegPixels(const uint8_t *data, size_t length);
+
 // Decodes the embedded JPEG images of an MPO, cut from bytes by the lengths
 // the splitter found (the last image takes every byte left). The images are
 // decoded concurrently and returned in file order, each CV_8UC3 (BGR); an
-// image that does not decode is an empty cv::Mat at its place. Lengths that
-// do not fit the buffer are cut to it, so nothing is read past the bytes.
+// image that does not decode, or is over the size limits, is an empty cv::Mat
+// at its place. Lengths that do not fit the buffer are cut to it, so nothing
+// is read past the bytes.
 std::vector<cv::Mat> decodeMpoImages(const std::vector<uint8_t> &bytes, const std::vector<int32_t> &sizes);
 
 // Decodes a JPS (one JPEG, the right eye on its left half) into the two eye
 // images {left eye, right eye}, regions of one decoded image W / 2 wide; with
 // an odd W the last column belongs to neither. Empty when the JPEG does not
-// decode or is narrower than 2 pixels.
+// decode, is over MaxImagePixels or is narrower than 2 pixels.
 std::vector<cv::Mat> decodeJps(const std::vector<uint8_t> &bytes);
 
 } // namespace reading

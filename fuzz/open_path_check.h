@@ -1,0 +1,94 @@
+#pragma once
+
+// The path that the bytes of a file take before anything is drawn, run over
+// arbitrary bytes with a check of what must hold afterwards. Shared by the
+// fuzz target and by the test that replays the inputs it once failed on.
+
+#include "reading/mpo_splitter.h"
+#include "reading/stereo_decode.h"
+
+#include <opencv2/core.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace openpath {
+
+namespace detail {
+    // What the window needs of the images it is handed: 8-bit BGR within the
+    // size limits, or empty (the hand-over then refuses the file).
+    inline bool usableOrEmpty(const cv::Mat &image)
+    {
+        return image.empty()
+            || (image.type() == CV_8UC3 && image.cols > 0 && image.rows > 0
+                && image.total() <= reading::MaxImagePixels);
+    }
+} // namespace detail
+
+// Splits the bytes as the reader does for an MPO (every byte pushed, then the
+// end of the file), decodes what it found as the hand-over does, and decodes
+// the same bytes as a JPS. Returns nullptr when everything holds, otherwise
+// what broke.
+inline const char *checkOpenPath(const uint8_t *data, size_t size)
+{
+    RawFileBuffer buffer;
+    buffer.format_code = FormatMpo;
+    MpoMeta meta;
+    bool parallaxFound = false;
+    {
+        MpoSplitter splitter(buffer, meta, parallaxFound);
+        for (size_t i = 0; i < size; ++i) {
+            if (!splitter.push(data[i]))
+                return "a file within the byte limit was refused";
+        }
+        splitter.finish();
+    }
+
+    if (buffer.bytes.size() != size || !std::equal(buffer.bytes.begin(), buffer.bytes.end(), data))
+        return "the bytes differ from the file";
+    if (meta.image_sizes.size() != meta.image_count)
+        return "image_sizes and image_count disagree";
+    uint64_t total = 0;
+    for (const int32_t length : meta.image_sizes) {
+        if (length < 0)
+            return "a negative image length";
+        total += uint64_t(length);
+    }
+    if (meta.image_count > 0 && total != size)
+        return "the image lengths do not add up to the file";
+    if (parallaxFound) {
+        if (!std::isfinite(meta.parallax_fraction))
+            return "the parallax found is not finite";
+        if (meta.parallax_fraction != double(meta.parallax_numerator) / double(meta.parallax_denominator))
+            return "the parallax fraction is not numerator / denominator";
+    } else if (meta.parallax_numerator != 1 || meta.parallax_denominator != 1) {
+        return "no parallax found, yet numerator or denominator is not 1";
+    }
+
+    const std::vector<cv::Mat> images = reading::decodeMpoImages(buffer.bytes, meta.image_sizes);
+    if (images.size() != meta.image_count)
+        return "the decoding gave another number of images than the splitter found";
+    uint64_t pixels = 0;
+    for (const cv::Mat &image : images) {
+        if (!detail::usableOrEmpty(image))
+            return "an MPO image is neither empty nor 8-bit BGR within the limit";
+        pixels += image.total();
+    }
+    if (pixels > reading::MaxFilePixels)
+        return "the MPO images are over the file's pixel limit";
+
+    const std::vector<cv::Mat> eyes = reading::decodeJps(buffer.bytes);
+    if (!eyes.empty()) {
+        if (eyes.size() != 2)
+            return "a JPS gave another number of eyes than two";
+        if (!detail::usableOrEmpty(eyes[0]) || eyes[0].empty() || eyes[0].size() != eyes[1].size()
+            || eyes[0].type() != eyes[1].type())
+            return "the JPS eyes are not two 8-bit BGR images of one size";
+    }
+    return nullptr;
+}
+
+} // namespace openpath
