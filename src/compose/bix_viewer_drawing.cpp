@@ -45,6 +45,24 @@ bool eyeImages(const std::vector<cv::Mat> &images, const MpoMeta &meta, cv::Mat 
     return !left.empty() && !right.empty() && left.type() == CV_8UC3 && right.type() == CV_8UC3;
 }
 
+// The image that the next picture is converted into, width x height, 32-bit RGB. Two images
+// take turns: the label's pixmap shares the pixels of the last picture shown, and the other one
+// is reused as soon as nothing holds it any more, so that a redraw writes into memory that is
+// already mapped instead of a new block of the size of the picture. An image still held (or of
+// another size) is replaced by a new one.
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+QImage &outputImage(int width, int height)
+{
+    static QImage images[2];
+    static std::size_t turn = 0;
+    turn ^= 1;
+    QImage &image = images[turn];
+    if (image.width() != width || image.height() != height || !image.isDetached())
+        image = QImage(width, height, QImage::Format_RGB32);
+    return image;
+}
+#endif
+
 using AnaglyphRule = cv::Mat (*)(const cv::Mat &, const cv::Mat &);
 
 // The anaglyph of the current eyes by `rule`, already cropped: the parallax shift is applied as
@@ -180,12 +198,23 @@ void Bix_Viewer::showPicture(const cv::Mat &picture)
 {
     if (picture.empty() || picture.type() != CV_8UC3)
         return;
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+    // One conversion straight into the pixmap's own format: blue, green, red and an opaque
+    // fourth byte are the bytes of a 32-bit RGB pixel in little-endian order, so the pixmap takes
+    // the image as it is, without converting or copying it again.
+    QImage &image = outputImage(picture.cols, picture.rows);
+    cv::Mat target(
+        picture.rows, picture.cols, CV_8UC4, image.bits(), static_cast<size_t>(image.bytesPerLine()));
+    cv::cvtColor(picture, target, cv::COLOR_BGR2BGRA);
+    imageLabel->setPixmap(QPixmap::fromImage(image));
+#else
     cv::Mat rgb;
     cv::cvtColor(picture, rgb, cv::COLOR_BGR2RGB);
     // The row length is that of the converted pixels, so that widths that are no multiple of 4
     // are read as they are stored.
     const QImage image(rgb.data, rgb.cols, rgb.rows, static_cast<qsizetype>(rgb.step), QImage::Format_RGB888);
     imageLabel->setPixmap(QPixmap::fromImage(image));
+#endif
 }
 
 bool Bix_Viewer::parallaxActive() const
@@ -213,16 +242,23 @@ void Bix_Viewer::showAnaglyphGray()
 void Bix_Viewer::composeInterlace()
 {
     const MpoMeta &meta = mpo_meta[current_slot];
-    interlace_a.release();
-    interlace_b.release();
+    // Both pictures are replaced as a whole; until then their pixel memory may be reused.
+    auto dropPictures = [this] {
+        interlace_a.release();
+        interlace_b.release();
+    };
     cv::Mat left;
     cv::Mat right;
-    if (!eyeImages(display_images, meta, left, right))
+    if (!eyeImages(display_images, meta, left, right)) {
+        dropPictures();
         return;
+    }
     // A right eye of another size is squeezed to the left eye's width and half its own height.
     const compose::HalvedEyes halved = compose::halveForInterlace(left, right);
-    if (halved.left.empty() || halved.right.rows < halved.left.rows)
+    if (halved.left.empty() || halved.right.rows < halved.left.rows) {
+        dropPictures();
         return;
+    }
     const int width = halved.left.cols;
     const compose::ColumnPairing pairing =
         compose::pairColumns(meta.parallax_fraction, width, parallaxActive());
@@ -230,11 +266,9 @@ void Bix_Viewer::composeInterlace()
         debugLine("border(smaller):",
             static_cast<long long>(meta.parallax_fraction < 0.0 ? -pairing.border : pairing.border));
     const cv::Mat rightRows = halved.right.rowRange(0, halved.left.rows);
-    const compose::InterlacedPictures pictures =
-        compose::interleaveRows(compose::columns(halved.left, pairing.leftStart, pairing.width),
-            compose::columns(rightRows, pairing.rightStart, pairing.width));
-    interlace_a = pictures.a;
-    interlace_b = pictures.b;
+    if (!compose::interleaveRowsInto(compose::columns(halved.left, pairing.leftStart, pairing.width),
+            compose::columns(rightRows, pairing.rightStart, pairing.width), interlace_a, interlace_b))
+        dropPictures();
 }
 
 void Bix_Viewer::showInterlace()

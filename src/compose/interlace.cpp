@@ -2,6 +2,8 @@
 
 #include "compose/display.h"
 
+#include <opencv2/core/utility.hpp>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -17,22 +19,48 @@ HalvedEyes halveForInterlace(const cv::Mat &left, const cv::Mat &right)
         sizedTo(right, { left.cols, std::max(right.rows / 2, rows) }) };
 }
 
-InterlacedPictures interleaveRows(const cv::Mat &left, const cv::Mat &right)
+namespace {
+    // `picture` made rows x cols, 8-bit 3-channel, owning its pixels: memory that it alone holds
+    // is kept when the size is already right, anything shared is let go first.
+    void ownPicture(cv::Mat &picture, int rows, int cols)
+    {
+        if (picture.u && (picture.u->refcount > 1 || picture.isSubmatrix()))
+            picture.release();
+        picture.create(rows, cols, CV_8UC3);
+    }
+} // namespace
+
+bool interleaveRowsInto(const cv::Mat &left, const cv::Mat &right, cv::Mat &a, cv::Mat &b)
 {
     if (left.empty() || left.type() != CV_8UC3 || right.type() != CV_8UC3 || right.cols != left.cols
         || right.rows < left.rows)
-        return {};
-    InterlacedPictures pictures { cv::Mat(2 * left.rows, left.cols, CV_8UC3),
-        cv::Mat(2 * left.rows, left.cols, CV_8UC3) };
+        return false;
+    ownPicture(a, 2 * left.rows, left.cols);
+    ownPicture(b, 2 * left.rows, left.cols);
     const std::size_t rowBytes = static_cast<std::size_t>(left.cols) * 3;
-    for (int i = 0; i < left.rows; ++i) {
-        const uint8_t *l = left.ptr<uint8_t>(i);
-        const uint8_t *r = right.ptr<uint8_t>(i);
-        std::memcpy(pictures.a.ptr<uint8_t>(2 * i), l, rowBytes);
-        std::memcpy(pictures.a.ptr<uint8_t>(2 * i + 1), r, rowBytes);
-        std::memcpy(pictures.b.ptr<uint8_t>(2 * i), r, rowBytes);
-        std::memcpy(pictures.b.ptr<uint8_t>(2 * i + 1), l, rowBytes);
-    }
+    // Row pairs are independent: stripes of them go to the image library's worker threads.
+    const double stripes = static_cast<double>(rowBytes) * left.rows / (1 << 18);
+    cv::parallel_for_(
+        cv::Range(0, left.rows),
+        [&](const cv::Range &range) {
+            for (int i = range.start; i < range.end; ++i) {
+                const uint8_t *l = left.ptr<uint8_t>(i);
+                const uint8_t *r = right.ptr<uint8_t>(i);
+                std::memcpy(a.ptr<uint8_t>(2 * i), l, rowBytes);
+                std::memcpy(a.ptr<uint8_t>(2 * i + 1), r, rowBytes);
+                std::memcpy(b.ptr<uint8_t>(2 * i), r, rowBytes);
+                std::memcpy(b.ptr<uint8_t>(2 * i + 1), l, rowBytes);
+            }
+        },
+        stripes);
+    return true;
+}
+
+InterlacedPictures interleaveRows(const cv::Mat &left, const cv::Mat &right)
+{
+    InterlacedPictures pictures;
+    if (!interleaveRowsInto(left, right, pictures.a, pictures.b))
+        return {};
     return pictures;
 }
 

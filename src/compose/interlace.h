@@ -26,6 +26,12 @@ struct InterlacedPictures
 };
 InterlacedPictures interleaveRows(const cv::Mat &left, const cv::Mat &right);
 
+// interleaveRows into `a` and `b`, which then own their pixels: pixel memory that one of them
+// alone holds is written over when it has the size already (a redraw maps no new memory), and
+// pixels shared with any other image are left as they are. False, with `a` and `b` untouched,
+// for unfit eyes.
+bool interleaveRowsInto(const cv::Mat &left, const cv::Mat &right, cv::Mat &a, cv::Mat &b);
+
 // Estimated screen row of the picture's top row: the label's top row, moved down by half the
 // spare height of the fit area (plus one) when the area is more than one row taller than the
 // picture, as when the label centres it.

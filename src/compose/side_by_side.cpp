@@ -33,7 +33,8 @@ cv::Mat sideBySide(const cv::Mat &first, const cv::Mat &second, const SideBySide
         right = sizedTo(second, { size.width, size.height });
     }
     const int half = mod4Width(size.width);
-    cv::Mat canvas(size.height, 2 * half, CV_8UC3, cv::Scalar(0, 0, 0));
+    // The two halves cover every pixel of the canvas, so it is not cleared first.
+    cv::Mat canvas(size.height, 2 * half, CV_8UC3);
     cv::Mat leftHalf = canvas(cv::Rect(0, 0, half, size.height));
     cv::Mat rightHalf = canvas(cv::Rect(half, 0, half, size.height));
     cv::resize(left, leftHalf, leftHalf.size(), 0, 0, cv::INTER_LINEAR);

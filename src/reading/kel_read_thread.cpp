@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <new>
 #include <vector>
 
 namespace {
@@ -24,6 +25,20 @@ int nextByte(FILE *file)
 FILE *openForReading(const QString &path) { return std::fopen(QFile::encodeName(path).constData(), "rb"); }
 
 bool isReadableFormat(int32_t code) { return code == 1 || code == FormatJps || code == FormatMpo; }
+
+// Makes room for the whole file at once, so that the bytes appended one at a time never move
+// the buffer. Only a hint: a file that is longer than it was, or too long to keep, grows or is
+// refused as it is read, and a reserve that fails leaves the buffer to grow as it goes.
+void reserveForFile(std::vector<uint8_t> &bytes, const QString &path)
+{
+    const qint64 size = QFileInfo(path).size();
+    if (size <= 0 || static_cast<uint64_t>(size) > MaxFileBytes)
+        return;
+    try {
+        bytes.reserve(static_cast<size_t>(size));
+    } catch (const std::bad_alloc &) {
+    }
+}
 } // namespace
 
 Kel_Read_Thread::Kel_Read_Thread(QObject *parent)
@@ -68,6 +83,8 @@ void Kel_Read_Thread::run()
     // the picture information never describes an earlier file.
     stream = openForReading(read_path);
     const int32_t code = target_buffer && target_meta ? target_buffer->format_code : FormatUnknown;
+    if (stream && isReadableFormat(code))
+        reserveForFile(target_buffer->bytes, read_path);
     if (code == FormatMpo)
         readMpo();
     else if (isReadableFormat(code))
