@@ -19,8 +19,10 @@ export LSAN_OPTIONS="suppressions=$supp/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$supp/ubsan.supp"
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$supp/tsan.supp"
 
-# The tests that run threads of the viewer's own: the reader and the hand-over.
-tsan_tests='^(tst_reader|tst_splitter|tst_loading)$'
+# The tests that run threads of the viewer's own: the reader, the decoding
+# workers, the hand-over, and the window under stress (reader and clock).
+tsan_targets=(tst_reader tst_splitter tst_loading tst_stereo_decode tst_badfiles tst_stress)
+tsan_tests="^($(IFS='|'; echo "${tsan_targets[*]}"))\$"
 
 configure() { # build directory, sanitizer list
     cmake -S "$root" -B "$1" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -36,8 +38,14 @@ for build in "${builds[@]}"; do
         ;;
     tsan)
         configure "$root/build-tsan" thread
-        cmake --build "$root/build-tsan" -j"$jobs" --target tst_reader tst_splitter tst_loading
-        (cd "$root/build-tsan" && ctest --output-on-failure -j"$jobs" -R "$tsan_tests")
+        cmake --build "$root/build-tsan" -j"$jobs" --target "${tsan_targets[@]}"
+        # OpenCV runs its parallel loops on TBB workers and hands them the
+        # loop bodies through TBB's uninstrumented atomics, which the thread
+        # checker cannot follow: it would report every loop body. Pinned to
+        # one processor, TBB starts no workers and OpenCV runs its loops in
+        # the calling thread; the viewer's own threads (reader, decoding
+        # workers, clock) still run and are checked as ever.
+        (cd "$root/build-tsan" && taskset -c 0 ctest --output-on-failure -j"$jobs" -R "$tsan_tests")
         ;;
     *)
         echo "unknown build: $build (asan or tsan)" >&2

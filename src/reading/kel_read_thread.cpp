@@ -77,6 +77,13 @@ bool Kel_Read_Thread::parallaxFound() const
     return parallax_found;
 }
 
+bool Kel_Read_Thread::wait(QDeadlineTimer deadline)
+{
+    const bool finished = QThread::wait(deadline);
+    run_finished.load(std::memory_order_acquire);
+    return finished;
+}
+
 void Kel_Read_Thread::run()
 {
     // A file that went away after prepare reads as an empty file, so that
@@ -95,6 +102,9 @@ void Kel_Read_Thread::run()
     }
     run_finished.store(true, std::memory_order_release);
     emit preloadFinished(slot_number);
+    // Once more after the signal, whose delivery reads this object: a wait
+    // then sees the whole run, so the object may go right after it.
+    run_finished.store(true, std::memory_order_release);
 }
 
 void Kel_Read_Thread::readWhole()

@@ -2,6 +2,7 @@
 
 #include "reading/raw_file_buffer.h"
 
+#include <QDeadlineTimer>
 #include <QString>
 #include <QThread>
 
@@ -36,6 +37,12 @@ public:
     QString readPath() const;
     bool parallaxFound() const;
 
+    // QThread::wait, after which everything the last run wrote is visible to
+    // the caller. It hides QThread's, so that the window's waits (before a new
+    // start, in its destructor before the buffer goes) go through it.
+    bool wait(QDeadlineTimer deadline = QDeadlineTimer(QDeadlineTimer::Forever));
+    bool wait(unsigned long time) { return wait(QDeadlineTimer(time)); }
+
 signals:
     void preloadFinished(unsigned int slot);
 
@@ -52,10 +59,12 @@ private:
     RawFileBuffer *target_buffer = nullptr;
     MpoMeta *target_meta = nullptr;
     bool parallax_found = false;
-    // Stored (release) as the last step of every run before preloadFinished
-    // and loaded (acquire) by readPath and parallaxFound, which the handler of
-    // the signal calls first: everything the run wrote is then visible to it.
-    // The toolkit's event queue orders the two already; this makes the
-    // hand-over explicit for thread checkers, which cannot see into Qt.
+    // Stored (release) at the end of every run, before preloadFinished and
+    // after it;
+    // loaded (acquire) by readPath and parallaxFound, which the handler of the
+    // signal calls first, and by wait: everything the run wrote is then
+    // visible to the caller. The toolkit's event queue and QThread::wait
+    // order these already; this makes the hand-over explicit for thread
+    // checkers, which cannot see into Qt's own locks.
     std::atomic<bool> run_finished { false };
 };

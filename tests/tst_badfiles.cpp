@@ -1,0 +1,307 @@
+#include "bad_files.h"
+#include "modal_catcher.h"
+#include "mpo_fixture.h"
+#include "test_window.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPixmap>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cmath>
+
+// Broken, truncated, hostile and unreadable files opened through the real
+// window, one after a sound picture: each is either shown as a whole or
+// refused with its message, while the picture, title and status text of the
+// sound file stay.
+namespace {
+enum class Outcome { Either, Shown, Refused };
+
+// What the user sees of the last decoded file.
+struct Screen
+{
+    QString title;
+    QString status;
+    qint64 pixmapKey = 0;
+    const uchar *leftPixels = nullptr;
+    size_t imageCount = 0;
+
+    static Screen of(Bix_Viewer &w, BixViewerProbe &p)
+    {
+        Screen s;
+        s.title = w.windowTitle();
+        s.status = p.status_text();
+        s.pixmapKey = p.imageLabel()->pixmap().cacheKey();
+        s.leftPixels = p.source_images().empty() ? nullptr : p.source_images()[0].data;
+        s.imageCount = p.source_images().size();
+        return s;
+    }
+};
+
+bool waitUntilIdle(BixViewerProbe &p)
+{
+    return QTest::qWaitFor([&] { return !p.read_under_way(); }, 20000);
+}
+
+QByteArray sample(const char *name) { return fixture::fileBytes(fixture::samplePath(QLatin1String(name))); }
+
+// Every view mode once, through the slots that the actions trigger.
+void drawEveryView(Bix_Viewer &w)
+{
+    for (const char *slot : { "BixView_00", "BixView_01", "JPG_L_View", "JPG_R_View", "BixView_02",
+             "BixView_03", "BixView_04", "JPG_All_View", "BixView_06", "BixView_00" })
+        QMetaObject::invokeMethod(&w, slot);
+}
+} // namespace
+
+class TestBadFiles : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir dir;
+    std::unique_ptr<TestWindow> window;
+    QString goodPath;
+    bool drawing = false;
+
+    QString writeRowFile(const QString &name, const QByteArray &bytes)
+    {
+        const QString path = fixture::writeFile(dir, name, bytes);
+        [&] { QVERIFY2(!path.isEmpty(), qPrintable(name)); }();
+        return path;
+    }
+
+    // Opens the sound file and returns the screen it leaves.
+    Screen showGoodPicture()
+    {
+        Bix_Viewer &w = window->window();
+        BixViewerProbe &p = window->probe();
+        w.openFileFromCommandLine(goodPath);
+        [&] {
+            QVERIFY(waitUntilIdle(p));
+            QVERIFY(p.picture_loaded());
+            QCOMPARE(p.file_path(), goodPath);
+            QCOMPARE(p.source_images().size(), size_t(2));
+            QCOMPARE(p.source_images()[0].cols, 40);
+        }();
+        return Screen::of(w, p);
+    }
+
+    void checkShown(const QString &path)
+    {
+        Bix_Viewer &w = window->window();
+        BixViewerProbe &p = window->probe();
+        const QString name = QFileInfo(path).fileName();
+        QCOMPARE(w.windowTitle(), p.base_title() + "(" + name + ")");
+        QVERIFY(p.status_file().startsWith("; FILE: " + name + ","));
+        QVERIFY(p.source_images().size() >= 2);
+        for (const cv::Mat &image : p.source_images()) {
+            QVERIFY(!image.empty());
+            QCOMPARE(image.type(), CV_8UC3);
+        }
+        QVERIFY(p.meta().right_index < p.source_images().size());
+        if (p.parallax_known())
+            QVERIFY(std::isfinite(p.meta().parallax_fraction));
+        if (drawing)
+            QVERIFY(!p.imageLabel()->pixmap().isNull());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(dir.isValid());
+        // 40 x 30 eyes, left red, right blue: nothing else in the tests is so.
+        goodPath = fixture::writeFile(dir, "good.mpo",
+            fixture::buildMpo({ fixture::jpegBytes(40, 30, cv::Scalar(0, 0, 255)),
+                fixture::jpegBytes(40, 30, cv::Scalar(255, 0, 0)) }));
+        QVERIFY(!goodPath.isEmpty());
+        window = std::make_unique<TestWindow>();
+        window->window().resize(320, 240);
+        window->window().show();
+        drawing = drawingAvailable(window->probe());
+    }
+
+    void cleanupTestCase() { window.reset(); }
+
+    void badFile_data()
+    {
+        using namespace fixture;
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("outcome");
+        const auto row = [](const QString &name, const QByteArray &bytes, Outcome outcome) {
+            QTest::newRow(qPrintable(name)) << name << bytes << int(outcome);
+        };
+        const auto parallax = [](const QByteArray &jpeg, int32_t numerator, int32_t denominator) {
+            return withSegmentAfterSoi(jpeg, exifWithFujiParallax(numerator, denominator));
+        };
+        const QByteArray a = jpegBytes(48, 32, cv::Scalar(30, 160, 90));
+        const QByteArray b = jpegBytes(48, 32, cv::Scalar(90, 30, 160));
+        const QByteArray c = jpegBytes(24, 16, cv::Scalar(160, 90, 30));
+
+        // Sound files and camera files, whole and cut at many lengths.
+        const QList<QPair<QString, QByteArray>> wholes {
+            { "pair.mpo", buildMpo({ a, parallax(b, -5, 2) }) },
+            { "three.mpo", buildMpo({ a, b, c }) },
+            { "thumbnail.mpo", buildMpo({ withSegmentAfterSoi(a, exifWithThumbnail(withoutApp0(c))), b }) },
+            { "pair.jps", jpegBytes(96, 32) },
+            { "sugarshack.mpo", sample("sugarshack.mpo") },
+            { "frozenpond.mpo", sample("frozenpond.mpo") },
+            { "mario.jps", sample("mario.jps") },
+        };
+        for (const auto &whole : wholes) {
+            QVERIFY2(!whole.second.isEmpty(), qPrintable(whole.first));
+            row("whole " + whole.first, whole.second, Outcome::Shown);
+            const QFileInfo info(whole.first);
+            for (const int length : badfile::cutLengths(int(whole.second.size()))) {
+                row(QStringLiteral("%1-cut%2.%3").arg(info.completeBaseName()).arg(length).arg(info.suffix()),
+                    whole.second.left(length), Outcome::Either);
+            }
+        }
+
+        // Not stereo files at all.
+        for (const int length : { 1, 100, 5000 }) {
+            row(QStringLiteral("random%1.mpo").arg(length), badfile::randomBytes(length, unsigned(length)),
+                Outcome::Refused);
+            row(QStringLiteral("random%1.jps").arg(length),
+                badfile::randomBytes(length, unsigned(length) + 1), Outcome::Refused);
+        }
+        row("plain-jpeg.mpo", a, Outcome::Refused);
+        // A thumbnail whose start is followed by APP0 splits its image; the
+        // piece before it is no picture.
+        row("thumbnail-app0.mpo", buildMpo({ withSegmentAfterSoi(a, exifWithThumbnail(c)), b }),
+            Outcome::Refused);
+        row("three-third-broken.mpo", buildMpo({ a, b, c.left(c.size() / 3) }), Outcome::Refused);
+        row("second-only-markers.mpo", buildMpo({ a, QByteArray("\xff\xd8\xff\xe1", 4) }), Outcome::Refused);
+
+        // Headers that declare huge pictures for a few hundred bytes.
+        row("huge-65000x65000.mpo", buildMpo({ a, badfile::withDeclaredSize(b, 65000, 65000) }),
+            Outcome::Refused);
+        row("huge-30000x30000.mpo", buildMpo({ badfile::withDeclaredSize(a, 30000, 30000), b }),
+            Outcome::Refused);
+        row("huge-30000x30000.jps", badfile::withDeclaredSize(jpegBytes(96, 32), 30000, 30000),
+            Outcome::Refused);
+
+        // Parallax values the composers must survive.
+        row("parallax-zero-denominator.mpo", buildMpo({ a, parallax(b, 5, 0) }), Outcome::Shown);
+        row("parallax-zero-over-zero.mpo", buildMpo({ a, parallax(b, 0, 0) }), Outcome::Shown);
+        for (const int percent : { 100, -100, 1000, -1000 })
+            row(QStringLiteral("parallax%1.mpo").arg(percent), buildMpo({ a, parallax(b, percent, 1) }),
+                Outcome::Shown);
+        row("parallax-extreme.mpo", buildMpo({ a, parallax(b, INT32_MIN, 1) }), Outcome::Shown);
+    }
+
+    void badFile()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, outcome);
+        const QString path = writeRowFile(name, bytes);
+        if (QTest::currentTestFailed())
+            return;
+        Bix_Viewer &w = window->window();
+        BixViewerProbe &p = window->probe();
+        const Screen before = showGoodPicture();
+        if (QTest::currentTestFailed())
+            return;
+
+        ModalCatcher catcher;
+        w.openFileFromCommandLine(path);
+        QVERIFY(waitUntilIdle(p));
+        QVERIFY(!p.load_in_progress());
+        const bool refused = !catcher.texts.isEmpty();
+        if (outcome != int(Outcome::Either))
+            QCOMPARE(refused, outcome == int(Outcome::Refused));
+        if (refused) {
+            QCOMPARE(catcher.texts, QStringList { "Can not load " + path + "." });
+            QCOMPARE(catcher.titles, QStringList { "Bix-Viewer" });
+            const Screen after = Screen::of(w, p);
+            QCOMPARE(after.title, before.title);
+            QCOMPARE(after.status, before.status);
+            QCOMPARE(after.pixmapKey, before.pixmapKey);
+            QCOMPARE(after.leftPixels, before.leftPixels);
+            QCOMPARE(after.imageCount, before.imageCount);
+        } else {
+            checkShown(path);
+            if (QTest::currentTestFailed())
+                return;
+            drawEveryView(w);
+            QVERIFY(catcher.texts.isEmpty());
+            checkShown(path);
+        }
+    }
+
+    void parallaxIsTakenOnlyWhenFinite_data()
+    {
+        QTest::addColumn<int>("numerator");
+        QTest::addColumn<int>("denominator");
+        QTest::addColumn<bool>("known");
+        QTest::newRow("1000 percent") << 1000 << 1 << true;
+        QTest::newRow("-1000 percent") << -1000 << 1 << true;
+        QTest::newRow("zero denominator") << 5 << 0 << false;
+        QTest::newRow("zero over zero") << 0 << 0 << false;
+    }
+
+    void parallaxIsTakenOnlyWhenFinite()
+    {
+        QFETCH(int, numerator);
+        QFETCH(int, denominator);
+        QFETCH(bool, known);
+        using namespace fixture;
+        const QString path = writeRowFile(QStringLiteral("finite%1_%2.mpo").arg(numerator).arg(denominator),
+            buildMpo({ jpegBytes(48, 32),
+                withSegmentAfterSoi(jpegBytes(48, 32), exifWithFujiParallax(numerator, denominator)) }));
+        BixViewerProbe &p = window->probe();
+        window->window().openFileFromCommandLine(path);
+        QVERIFY(waitUntilIdle(p));
+        QCOMPARE(p.file_path(), path);
+        QCOMPARE(p.parallax_known(), known);
+        if (known)
+            QCOMPARE(p.meta().parallax_fraction, double(numerator) / denominator);
+    }
+
+    void unreadablePath_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("folder named x.mpo") << "folder";
+        QTest::newRow("missing file") << "missing";
+        QTest::newRow("dangling link") << "link";
+        QTest::newRow("file without read permission") << "mode000";
+    }
+
+    void unreadablePath()
+    {
+        QFETCH(QString, kind);
+        QString path;
+        if (kind == "folder") {
+            path = dir.filePath("x.mpo");
+            QVERIFY(QDir(dir.path()).mkpath("x.mpo"));
+        } else if (kind == "missing") {
+            path = dir.filePath("gone/y.jps");
+        } else if (kind == "link") {
+            path = dir.filePath("dangling.mpo");
+            QVERIFY(QFile::link(dir.filePath("nowhere.mpo"), path));
+        } else {
+            path = writeRowFile("locked.mpo", fixture::fileBytes(goodPath));
+            QVERIFY(QFile::setPermissions(path, QFileDevice::Permissions()));
+            QFile probe(path);
+            if (probe.open(QIODevice::ReadOnly))
+                QSKIP("this user reads files without read permission (root)");
+        }
+        Bix_Viewer &w = window->window();
+        BixViewerProbe &p = window->probe();
+        const Screen before = showGoodPicture();
+        ModalCatcher catcher;
+        w.openFileFromCommandLine(path);
+        QVERIFY(waitUntilIdle(p));
+        QCOMPARE(catcher.texts, QStringList { "Can not load " + path + "." });
+        const Screen after = Screen::of(w, p);
+        QCOMPARE(after.status, before.status);
+        QCOMPARE(after.pixmapKey, before.pixmapKey);
+        QCOMPARE(after.leftPixels, before.leftPixels);
+        QCOMPARE(after.title, before.title);
+    }
+};
+
+QTEST_MAIN(TestBadFiles)
+#include "tst_badfiles.moc"
