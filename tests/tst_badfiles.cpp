@@ -62,7 +62,6 @@ class TestBadFiles : public QObject
     QTemporaryDir dir;
     std::unique_ptr<TestWindow> window;
     QString goodPath;
-    bool drawing = false;
 
     QString writeRowFile(const QString &name, const QByteArray &bytes)
     {
@@ -102,8 +101,7 @@ class TestBadFiles : public QObject
         QVERIFY(p.meta().right_index < p.source_images().size());
         if (p.parallax_known())
             QVERIFY(std::isfinite(p.meta().parallax_fraction));
-        if (drawing)
-            QVERIFY(!p.imageLabel()->pixmap().isNull());
+        QVERIFY(!p.imageLabel()->pixmap().isNull());
     }
 
 private slots:
@@ -118,7 +116,8 @@ private slots:
         window = std::make_unique<TestWindow>();
         window->window().resize(320, 240);
         window->window().show();
-        drawing = drawingAvailable(window->probe());
+        // The screen checks compare the label's picture: it must be drawn.
+        QVERIFY2(drawingAvailable(window->probe()), "the window puts no picture on its label");
     }
 
     void cleanupTestCase() { window.reset(); }

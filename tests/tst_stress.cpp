@@ -160,7 +160,7 @@ private slots:
         TestWindow tw;
         Bix_Viewer &w = tw.window();
         BixViewerProbe &p = tw.probe();
-        const bool drawing = drawingAvailable(p);
+        QVERIFY2(drawingAvailable(p), "the window puts no picture on its label");
         // The clock as the program's entry point connects it.
         MyClock clock;
         QObject::connect(&clock, SIGNAL(TimeHit()), &w, SLOT(newTimerValue()), Qt::QueuedConnection);
@@ -180,7 +180,11 @@ private slots:
         const char *views[] = { "BixView_00", "BixView_01", "JPG_L_View", "JPG_R_View", "BixView_02",
             "BixView_03", "JPG_All_View", "BixView_06", "BixView_05" };
         for (int i = 0; i < 300; ++i) {
-            w.resize(120 + (i * 37) % 900, 90 + (i * 53) % 700);
+            // Now and then smaller than the toolbars leave room for.
+            if (i % 25 == 0)
+                w.resize(1, 1);
+            else
+                w.resize(120 + (i * 37) % 900, 90 + (i * 53) % 700);
             if (i % 7 == 0)
                 QMetaObject::invokeMethod(&w, views[(i / 7) % std::size(views)]);
             else if (i % 7 == 1)
@@ -197,17 +201,15 @@ private slots:
         w.resize(400, 300);
         QMetaObject::invokeMethod(&w, "BixView_04");
         QCOMPARE(p.view_mode(), View_Wiggle);
-        if (drawing) {
-            QMetaObject::invokeMethod(&w, "newTimerValue");
-            const QColor first = middleColour(p);
-            QMetaObject::invokeMethod(&w, "newTimerValue");
-            const QColor second = middleColour(p);
-            QVERIFY(first.isValid() && second.isValid());
-            QVERIFY2(first != second, qPrintable(first.name() + " " + second.name()));
-            for (const QColor &colour : { first, second })
-                QVERIFY2(colour.red() > 200 || colour.blue() > 200, qPrintable(colour.name()));
-            QVERIFY(p.imageLabel()->pixmap().width() <= 400);
-        }
+        QMetaObject::invokeMethod(&w, "newTimerValue");
+        const QColor first = middleColour(p);
+        QMetaObject::invokeMethod(&w, "newTimerValue");
+        const QColor second = middleColour(p);
+        QVERIFY(first.isValid() && second.isValid());
+        QVERIFY2(first != second, qPrintable(first.name() + " " + second.name()));
+        for (const QColor &colour : { first, second })
+            QVERIFY2(colour.red() > 200 || colour.blue() > 200, qPrintable(colour.name()));
+        QVERIFY(p.imageLabel()->pixmap().width() <= 400);
     }
 };
 
