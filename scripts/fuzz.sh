@@ -33,7 +33,7 @@ codec_noise='^(Corrupt JPEG data: |Premature end of JPEG file|Warning: unknown J
 set +e
 "$build/fuzz/fuzz_open" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=600000 \
     -print_final_stats=1 -artifact_prefix="$build/artifacts/" "$work/corpus" "$work/seeds" 2>&1 |
-    { grep -E -v "$codec_noise" || true; }
+    { grep --line-buffered -E -v "$codec_noise" || true; }
 status=${PIPESTATUS[0]}
 set -e
 if [ "$status" -ne 0 ]; then
