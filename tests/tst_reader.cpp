@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 using namespace fixture;
 
 // Takes the reader's end signal in this thread, queued, as the window's slot does.
@@ -283,12 +285,18 @@ void TestReader::pathOutsideLatin1Opens()
 
 void TestReader::folderCannotBeOpened()
 {
+    // Only regular files are read: a folder cannot be, and opening a pipe
+    // would wait for a writer that never comes.
     QVERIFY(QDir(dir.path()).mkpath("folder.mpo"));
+    const QString pipe = QDir(dir.path()).filePath("pipe.mpo");
+    QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
     RawFileBuffer buffer;
     buffer.format_code = FormatMpo;
     MpoMeta meta;
     Kel_Read_Thread reader;
     QCOMPARE(reader.prepare(QDir(dir.path()).filePath("folder.mpo"), &buffer, &meta, 0), PrepareCannotOpen);
+    QCOMPARE(reader.prepare(pipe, &buffer, &meta, 0), PrepareCannotOpen);
+    QCOMPARE(reader.prepare("/dev/zero", &buffer, &meta, 0), PrepareCannotOpen);
 }
 
 void TestReader::startAfterEndSignalReadsNextFile()

@@ -52,8 +52,9 @@ int32_t Kel_Read_Thread::prepare(const QString &path, RawFileBuffer *buffer, Mpo
 {
     read_path = path;
     slot_number = slot;
-    // A folder opens on some systems but cannot be read.
-    FILE *probe = QFileInfo(path).isDir() ? nullptr : openForReading(path);
+    // Only a regular file is read: a folder opens on some systems but cannot
+    // be read, and opening a pipe or a device would wait or never end.
+    FILE *probe = QFileInfo(path).isFile() ? openForReading(path) : nullptr;
     if (!probe)
         return PrepareCannotOpen;
     std::fclose(probe);
