@@ -45,16 +45,17 @@ bool Bix_Viewer::requestLoad(const QString &path, int32_t slot)
     if (read_under_way)
         return false; // the hand-over of that read asks for file_path then
 
+    // The thread may still be finishing its previous run, after its end
+    // signal: the buffer is its until then, and a start would be dropped.
+    Kel_Read_Thread *reader = read_threads[slot];
+    reader->wait();
+
     raw_buffer->reset();
     raw_buffer->format_code = isMpoEnding(path) ? FormatMpo : FormatJps;
 
-    Kel_Read_Thread *reader = read_threads[slot];
     const int32_t result = reader->prepare(path, raw_buffer, &mpo_meta[readSlot], 0);
     if (result == PrepareOk) {
         wiggle_running = false;
-        // The thread may still be finishing its previous run, after its end
-        // signal; a start then would be dropped.
-        reader->wait();
         read_under_way = true;
         reader->start(QThread::InheritPriority);
     } else if (result == PrepareBadFormat) {
