@@ -43,15 +43,9 @@ QString writeFile(const QString &path, const QByteArray &bytes)
     return path;
 }
 
-void waitUntilIdle(BixViewerProbe &p)
-{
-    QTRY_VERIFY_WITH_TIMEOUT(!p.read_under_way(), 10000);
-}
+void waitUntilIdle(BixViewerProbe &p) { QTRY_VERIFY_WITH_TIMEOUT(!p.read_under_way(), 10000); }
 
-QString samples()
-{
-    return QStringLiteral(BIX_SAMPLES_DIR);
-}
+QString samples() { return QStringLiteral(BIX_SAMPLES_DIR); }
 } // namespace
 
 class TestLoading : public QObject
@@ -85,7 +79,8 @@ private slots:
     {
         QFETCH(QString, name);
         QFETCH(int, format);
-        const QString path = name.isEmpty() ? QString() : writeFile(dir.filePath(name), mpo({ { 8, 8 }, { 8, 8 } }));
+        const QString path =
+            name.isEmpty() ? QString() : writeFile(dir.filePath(name), mpo({ { 8, 8 }, { 8, 8 } }));
         Bix_Viewer w;
         BixViewerProbe p(w);
         ModalCatcher catcher;
@@ -150,8 +145,8 @@ private slots:
     void parallaxKnownFollowsTheFileShown()
     {
         const QByteArray left = fixture::jpegBytes(40, 20);
-        const QByteArray right
-            = fixture::withSegmentAfterSoi(fixture::jpegBytes(40, 20), fixture::exifWithFujiParallax(-5, 2));
+        const QByteArray right =
+            fixture::withSegmentAfterSoi(fixture::jpegBytes(40, 20), fixture::exifWithFujiParallax(-5, 2));
         Bix_Viewer w;
         BixViewerProbe p(w);
         w.openFileFromCommandLine(writeFile(dir.filePath("fuji.mpo"), fixture::buildMpo({ left, right })));
@@ -175,7 +170,8 @@ private slots:
             fixture::withSegmentAfterSoi(fixture::jpegBytes(40, 20), fixture::exifWithFujiParallax(3, 4)) });
         Bix_Viewer w;
         BixViewerProbe p(w);
-        w.openFileFromCommandLine(writeFile(dir.filePath("plain3.mpo"), mpo({ { 8, 4 }, { 8, 4 }, { 8, 4 } })));
+        w.openFileFromCommandLine(
+            writeFile(dir.filePath("plain3.mpo"), mpo({ { 8, 4 }, { 8, 4 }, { 8, 4 } })));
         waitUntilIdle(p);
         w.openFileFromCommandLine(writeFile(dir.filePath("fuji2.mpo"), fuji));
         p.read_threads()[0]->wait(); // the read has written its results; its hand-over has not run
@@ -222,8 +218,8 @@ private slots:
         QTest::newRow("empty mpo") << QByteArray() << "empty.mpo";
         QTest::newRow("no start marker") << QByteArray(500, 'x') << "none.mpo";
         QTest::newRow("one image") << jpeg(8, 8, cv::Scalar(1, 2, 3)) << "single.mpo";
-        QTest::newRow("broken second image") << jpeg(8, 8, cv::Scalar(1, 2, 3)) + QByteArray("\xff\xd8\xff\xe1junk", 8)
-                                             << "broken.mpo";
+        QTest::newRow("broken second image")
+            << jpeg(8, 8, cv::Scalar(1, 2, 3)) + QByteArray("\xff\xd8\xff\xe1junk", 8) << "broken.mpo";
         QTest::newRow("three images, third broken")
             << mpo({ { 8, 8 }, { 8, 8 } }) + jpeg(8, 8, cv::Scalar(9, 9, 9)).left(40) << "third.mpo";
         QTest::newRow("empty jps") << QByteArray() << "empty.jps";
@@ -254,6 +250,33 @@ private slots:
         QCOMPARE(p.source_images()[0].data, shownLeft.data);
         QCOMPARE(p.meta().image_count, 2u);
         QVERIFY(!p.load_in_progress());
+    }
+
+    void wiggleGoesOnAfterARefusedFile()
+    {
+        Bix_Viewer w;
+        BixViewerProbe p(w);
+        w.openFileFromCommandLine(writeFile(dir.filePath("wiggle.mpo"), mpo({ { 16, 8 }, { 16, 8 } })));
+        waitUntilIdle(p);
+        QMetaObject::invokeMethod(&w, "BixView_04");
+        QVERIFY(p.wiggle_running());
+        ModalCatcher catcher;
+        w.openFileFromCommandLine(writeFile(dir.filePath("refused.mpo"), QByteArray(64, 'x')));
+        QVERIFY(!p.wiggle_running()); // a read stops it
+        waitUntilIdle(p);
+        QTRY_COMPARE(catcher.texts.size(), 1);
+        QVERIFY(p.wiggle_running());
+    }
+
+    void strayEndSignalIsIgnored()
+    {
+        Bix_Viewer w;
+        BixViewerProbe p(w);
+        ModalCatcher catcher;
+        for (unsigned int slot : { 0u, 1u, 7u })
+            QMetaObject::invokeMethod(&w, "preProceedRawImage", Q_ARG(unsigned int, slot));
+        QVERIFY(catcher.texts.isEmpty());
+        QVERIFY(!p.picture_loaded());
     }
 
     void requestDuringAReadIsServedAfterIt()
@@ -297,10 +320,12 @@ private slots:
         QTest::addColumn<int>("allIndex");
         QTest::addColumn<QString>("expected");
         QTest::newRow("anaglyph") << 0u << false << 0.0 << 0 << "IMAGE: #: (3), 30x20";
-        QTest::newRow("right eye with parallax") << 3u << true << -2.5 << 0 << "IMAGE: #: 3(3), 10x5, Parallax(Fujifilm): -2.5";
+        QTest::newRow("right eye with parallax")
+            << 3u << true << -2.5 << 0 << "IMAGE: #: 3(3), 10x5, Parallax(Fujifilm): -2.5";
         QTest::newRow("left eye") << 2u << false << 0.0 << 0 << "IMAGE: #: 1(3), 30x20";
         QTest::newRow("all images, second") << 8u << false << 0.0 << 1 << "IMAGE: #: 2(3), 20x10";
-        QTest::newRow("one third") << 9u << true << 1.0 / 3 << 0 << "IMAGE: #: (3), 30x20, Parallax(Fujifilm): 0.333333";
+        QTest::newRow("one third") << 9u << true << 1.0 / 3 << 0
+                                   << "IMAGE: #: (3), 30x20, Parallax(Fujifilm): 0.333333";
         QTest::newRow("two") << 12u << true << 2.0 << 0 << "IMAGE: #: (3), 30x20, Parallax(Fujifilm): 2";
     }
 

@@ -102,6 +102,20 @@ private slots:
         QCOMPARE(over.size(), size_t(3));
         QVERIFY(over[2].empty());
     }
+
+    void tooManyImagesAreNotDecoded()
+    {
+        // Start markers and nothing else: the splitter counts an image every
+        // four bytes.
+        const QByteArray marker("\xff\xd8\xff\xe1", 4);
+        const auto decode = [&](size_t count) {
+            return reading::decodeMpoImages(
+                toVector(marker.repeated(int(count))), std::vector<int32_t>(count, 4));
+        };
+        QCOMPARE(decode(reading::MaxImagesPerFile).size(), reading::MaxImagesPerFile);
+        QVERIFY(decode(reading::MaxImagesPerFile + 1).empty());
+        QVERIFY(decode(2'000'000).empty());
+    }
 };
 
 QTEST_GUILESS_MAIN(TestStereoDecode)

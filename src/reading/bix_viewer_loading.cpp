@@ -1,10 +1,11 @@
-#include "viewer/bix_viewer.h"
-
 #include "reading/kel_read_thread.h"
 #include "reading/stereo_decode.h"
+#include "viewer/bix_viewer.h"
 
 #include <QAction>
 #include <QMessageBox>
+
+#include <iterator>
 
 namespace {
 // The read under way fills a record of its own (that of load slot 1), so that
@@ -77,6 +78,9 @@ void Bix_Viewer::showCannotLoad(const QString &path)
 
 void Bix_Viewer::preProceedRawImage(unsigned int threadNumber)
 {
+    // Only the end of a read that this window started is handed over.
+    if (threadNumber >= std::size(read_threads) || !read_threads[threadNumber] || !read_under_way)
+        return;
     read_under_way = false;
     Kel_Read_Thread *reader = read_threads[threadNumber];
     const QString readPath = reader->readPath();
@@ -95,8 +99,11 @@ void Bix_Viewer::preProceedRawImage(unsigned int threadNumber)
     std::vector<cv::Mat> images = isMpo ? reading::decodeMpoImages(raw_buffer->bytes, read.image_sizes)
                                         : reading::decodeJps(raw_buffer->bytes);
     if (!allDecoded(images)) {
-        // Everything on screen stays as it was.
+        // Everything on screen stays as it was; the read had stopped the
+        // wiggle, which goes on with the pictures it showed.
         load_in_progress = false;
+        if (picture_loaded && view_mode == View_Wiggle)
+            wiggle_running = true;
         showCannotLoad(readPath);
         return;
     }
@@ -123,8 +130,9 @@ void Bix_Viewer::preProceedRawImage(unsigned int threadNumber)
         all_images_index = 0;
     }
 
-    status_file = tr("; FILE: ") + file_name + tr(", #: ") + QString::number(static_cast<uint32_t>(file_index) + 1)
-        + tr("(") + QString::number(dir_list.size()) + tr("), ") + dir_path;
+    status_file = tr("; FILE: ") + file_name + tr(", #: ")
+        + QString::number(static_cast<uint32_t>(file_index) + 1) + tr("(") + QString::number(dir_list.size())
+        + tr("), ") + dir_path;
     updateTitleAndStatus();
     picture_loaded = true;
     if (!isMpo)

@@ -8,6 +8,12 @@
 #include <new>
 #include <vector>
 
+#if !defined(_WIN32)
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 namespace {
 // Only the reader thread uses its stream, so the stream need not be locked
 // for every byte.
@@ -21,8 +27,30 @@ int nextByte(FILE *file)
 }
 
 // File names reach the C runtime as the bytes the file system holds: the
-// path in the local 8-bit encoding.
-FILE *openForReading(const QString &path) { return std::fopen(QFile::encodeName(path).constData(), "rb"); }
+// path in the local 8-bit encoding. Only a regular file is opened: a folder
+// opens on some systems but cannot be read, opening a pipe would wait for a
+// writer, and a device may never end. The type is that of the file opened,
+// so a file swapped for a pipe after an earlier check is refused as well.
+FILE *openForReading(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+#if defined(_WIN32)
+    return QFileInfo(path).isFile() ? std::fopen(name.constData(), "rb") : nullptr;
+#else
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return nullptr;
+    struct stat status
+    {
+    };
+    FILE *file = nullptr;
+    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode))
+        file = ::fdopen(fd, "rb");
+    if (!file)
+        ::close(fd);
+    return file;
+#endif
+}
 
 bool isReadableFormat(int32_t code) { return code == 1 || code == FormatJps || code == FormatMpo; }
 
@@ -52,9 +80,7 @@ int32_t Kel_Read_Thread::prepare(const QString &path, RawFileBuffer *buffer, Mpo
 {
     read_path = path;
     slot_number = slot;
-    // Only a regular file is read: a folder opens on some systems but cannot
-    // be read, and opening a pipe or a device would wait or never end.
-    FILE *probe = QFileInfo(path).isFile() ? openForReading(path) : nullptr;
+    FILE *probe = openForReading(path);
     if (!probe)
         return PrepareCannotOpen;
     std::fclose(probe);

@@ -77,6 +77,8 @@ uint64_t declaredJpegPixels(const uint8_t *data, size_t length)
 
 std::vector<cv::Mat> decodeMpoImages(const std::vector<uint8_t> &bytes, const std::vector<int32_t> &sizes)
 {
+    if (sizes.size() > MaxImagesPerFile)
+        return {};
     const size_t count = sizes.size();
     struct Span
     {

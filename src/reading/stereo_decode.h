@@ -16,6 +16,10 @@ namespace reading {
 // 100 million pixels is beyond every stereo camera's picture.
 constexpr uint64_t MaxImagePixels = 100'000'000;
 constexpr uint64_t MaxFilePixels = 2 * MaxImagePixels;
+// A file whose markers give more images than this is not decoded at all: no
+// camera writes that many, and a few bytes an image would otherwise cost a
+// decoder call and an image record each.
+constexpr size_t MaxImagesPerFile = 1000;
 
 // Width x height that the JPEG in data declares in its first frame header
 // (SOF0 to SOF15, except DHT, JPG and DAC, which share the marker range); the
@@ -29,7 +33,7 @@ uint64_t declaredJpegPixels(const uint8_t *data, size_t length);
 // decoded concurrently and returned in file order, each CV_8UC3 (BGR); an
 // image that does not decode, or is over the size limits, is an empty cv::Mat
 // at its place. Lengths that do not fit the buffer are cut to it, so nothing
-// is read past the bytes.
+// is read past the bytes. More than MaxImagesPerFile images give an empty list.
 std::vector<cv::Mat> decodeMpoImages(const std::vector<uint8_t> &bytes, const std::vector<int32_t> &sizes);
 
 // Decodes a JPS (one JPEG, the right eye on its left half) into the two eye
