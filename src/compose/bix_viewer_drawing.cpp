@@ -304,7 +304,8 @@ void Bix_Viewer::showSingleImage(int32_t index, bool crop)
     const MpoMeta &meta = mpo_meta[current_slot];
     int start = 0;
     int width = compose::mod4Width(picture.cols);
-    const int border = compose::parallaxBorder(meta.parallax_fraction, picture.cols);
+    const int border =
+        crop && parallax_known ? compose::parallaxBorder(meta.parallax_fraction, picture.cols) : 0;
     // A border that leaves no column to pair is not applied: the frame is shown as without it.
     if (crop && parallax_known && border < picture.cols) {
         width = compose::mod4Width(picture.cols - border);
