@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(build-essential cmake ninja-build qt6-base-dev
     libopencv-core-dev libopencv-imgproc-dev libopencv-imgcodecs-dev
-    xvfb xauth imagemagick x11-utils xdotool clang libclang-rt-14-dev libbenchmark-dev)
+    xvfb xauth imagemagick x11-utils xdotool clang libclang-rt-14-dev)
 
 missing=()
 for p in "${packages[@]}"; do
