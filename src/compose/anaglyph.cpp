@@ -4,6 +4,13 @@
 #include <opencv2/core/utility.hpp>
 #include <opencv2/imgproc.hpp>
 
+#if defined(__GNUC__) && defined(__x86_64__)
+#define BIX_HALF_COLOR_AVX2 1
+#include <immintrin.h>
+#else
+#define BIX_HALF_COLOR_AVX2 0
+#endif
+
 namespace compose {
 
 namespace {
@@ -107,9 +114,74 @@ namespace {
     }
 #endif
 
+#if BIX_HALF_COLOR_AVX2
+    // Two weight parts as the 16-bit halves of one 32-bit lane, the first in the low half.
+    constexpr int pair(uint16_t first, uint16_t second)
+    {
+        return static_cast<int>(uint32_t { first } | uint32_t { second } << 16);
+    }
+
+    // The half colour on 256-bit vectors, for processors that have them (chosen when the program
+    // runs, so that the program itself still runs on every x86-64). Each 128-bit half works on
+    // four pixels, 12 bytes in place: the left eye's bytes are shuffled straight into the 16-bit
+    // lanes of the weight pairs, the luma lands in the red bytes and the right eye fills the rest,
+    // without separating the channels. Eight pixels (24 bytes) per step; the 32-byte store also
+    // writes the first 8 bytes of the next step, which that step, or the row's tail, writes again.
+    // Returns the number of pixels done; the caller composes the rest of the row.
+    __attribute__((target("avx2"))) int halfColorRowAvx2(
+        uint8_t *out, const uint8_t *l, const uint8_t *r, int cols)
+    {
+        constexpr char z = -1; // a byte that the shuffle clears
+        // The 16 source bytes of each half: pixels 0 to 3 and 4 to 7 (dwords 0-3 and 3-6).
+        const __m256i halves = _mm256_setr_epi32(0, 1, 2, 3, 3, 4, 5, 6);
+        const __m256i joined = _mm256_setr_epi32(0, 1, 2, 4, 5, 6, 7, 7);
+        const __m256i redGreen =
+            _mm256_broadcastsi128_si256(_mm_setr_epi8(2, z, 1, z, 5, z, 4, z, 8, z, 7, z, 11, z, 10, z));
+        const __m256i blue =
+            _mm256_broadcastsi128_si256(_mm_setr_epi8(0, z, z, z, 3, z, z, z, 6, z, z, z, 9, z, z, z));
+        const __m256i toRed =
+            _mm256_broadcastsi128_si256(_mm_setr_epi8(z, z, 0, z, z, 4, z, z, 8, z, z, 12, z, z, z, z));
+        const __m256i notRed =
+            _mm256_broadcastsi128_si256(_mm_setr_epi8(z, z, 0, z, z, 0, z, z, 0, z, z, 0, z, z, z, z));
+        const __m256i highRedGreen = _mm256_set1_epi32(pair(high(weightRed), high(weightGreen)));
+        const __m256i highBlue = _mm256_set1_epi32(pair(high(weightBlue), 0));
+        const __m256i lowRedGreen = _mm256_set1_epi32(pair(low(weightRed), low(weightGreen)));
+        const __m256i lowBlue = _mm256_set1_epi32(pair(low(weightBlue), 0));
+        int x = 0;
+        for (; 3 * x + 32 <= 3 * cols; x += 8) {
+            const __m256i left = _mm256_permutevar8x32_epi32(
+                _mm256_loadu_si256(reinterpret_cast<const __m256i *>(l + 3 * x)), halves);
+            const __m256i right = _mm256_permutevar8x32_epi32(
+                _mm256_loadu_si256(reinterpret_cast<const __m256i *>(r + 3 * x)), halves);
+            const __m256i rg = _mm256_shuffle_epi8(left, redGreen);
+            const __m256i b = _mm256_shuffle_epi8(left, blue);
+            const __m256i a =
+                _mm256_add_epi32(_mm256_madd_epi16(rg, highRedGreen), _mm256_madd_epi16(b, highBlue));
+            const __m256i c =
+                _mm256_add_epi32(_mm256_madd_epi16(rg, lowRedGreen), _mm256_madd_epi16(b, lowBlue));
+            const __m256i luma = _mm256_srli_epi32(_mm256_add_epi32(a, _mm256_srli_epi32(c, 12)), 15);
+            const __m256i mixed =
+                _mm256_or_si256(_mm256_shuffle_epi8(luma, toRed), _mm256_and_si256(right, notRed));
+            _mm256_storeu_si256(
+                reinterpret_cast<__m256i *>(out + 3 * x), _mm256_permutevar8x32_epi32(mixed, joined));
+        }
+        return x;
+    }
+
+    bool haveAvx2()
+    {
+        static const bool have = __builtin_cpu_supports("avx2");
+        return have;
+    }
+#endif
+
     void halfColorRow(uint8_t *out, const uint8_t *l, const uint8_t *r, int cols)
     {
         int x = 0;
+#if BIX_HALF_COLOR_AVX2
+        if (haveAvx2())
+            x = halfColorRowAvx2(out, l, r, cols);
+#endif
 #if CV_SIMD128
         constexpr int lanes = cv::v_uint8x16::nlanes;
         for (; x + lanes <= cols; x += lanes) {
