@@ -71,10 +71,12 @@ public:
         tieToParent(process);
         process.setProcessChannelMode(QProcess::SeparateChannels);
         // -displayfd 1: the server takes the first free display and writes its number to stdout.
+        // -noreset: an X server resets when its last client leaves and refuses connections
+        // meanwhile; every viewer of the test is such a last client.
         process.start(program,
-            { QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
-                QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
-                QStringLiteral("1280x1024x24") });
+            { QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-noreset"),
+                QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-screen"),
+                QStringLiteral("0"), QStringLiteral("1280x1024x24") });
         if (!process.waitForStarted(5000)) {
             error = QStringLiteral("Xvfb did not start: ") + process.errorString();
             return false;
