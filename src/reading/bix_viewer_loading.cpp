@@ -12,17 +12,16 @@ namespace {
 // redraws meanwhile still see the picture information of the images on screen.
 constexpr int readSlot = 1;
 
-bool hasStereoEnding(const QString &path)
+// The format code of a name by its last three characters; FormatUnknown for
+// every name that is no stereo file.
+int32_t formatOfName(const QString &path)
 {
     const QString ending = path.right(3);
-    return ending == QLatin1String("mpo") || ending == QLatin1String("MPO") || ending == QLatin1String("jps")
-        || ending == QLatin1String("JPS");
-}
-
-bool isMpoEnding(const QString &path)
-{
-    const QString ending = path.right(3);
-    return ending == QLatin1String("mpo") || ending == QLatin1String("MPO");
+    if (ending == QLatin1String("mpo") || ending == QLatin1String("MPO"))
+        return FormatMpo;
+    if (ending == QLatin1String("jps") || ending == QLatin1String("JPS"))
+        return FormatJps;
+    return FormatUnknown;
 }
 
 // Both eyes must be there; the images of a file either all decode or the
@@ -41,7 +40,8 @@ bool allDecoded(const std::vector<cv::Mat> &images)
 
 bool Bix_Viewer::requestLoad(const QString &path, int32_t slot)
 {
-    if (!hasStereoEnding(path))
+    const int32_t format = formatOfName(path);
+    if (format == FormatUnknown)
         return false;
     if (read_under_way)
         return false; // the hand-over of that read asks for file_path then
@@ -52,7 +52,7 @@ bool Bix_Viewer::requestLoad(const QString &path, int32_t slot)
     reader->wait();
 
     raw_buffer->reset();
-    raw_buffer->format_code = isMpoEnding(path) ? FormatMpo : FormatJps;
+    raw_buffer->format_code = format;
 
     const int32_t result = reader->prepare(path, raw_buffer, &mpo_meta[readSlot], 0);
     if (result == PrepareOk) {

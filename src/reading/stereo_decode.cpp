@@ -23,9 +23,10 @@ namespace {
 
     uint32_t bigEndian16(const uint8_t *at) { return uint32_t(at[0]) << 8 | at[1]; }
 
-    cv::Mat decodeJpeg(const uint8_t *data, size_t length)
+    // Decodes a JPEG whose declared size has been checked against the limits.
+    cv::Mat decodeChecked(const uint8_t *data, size_t length)
     {
-        if (length == 0 || declaredJpegPixels(data, length) > MaxImagePixels)
+        if (length == 0)
             return {};
         try {
             // The wrapper shares the bytes; imdecode reads them only.
@@ -113,7 +114,7 @@ std::vector<cv::Mat> decodeMpoImages(const std::vector<uint8_t> &bytes, const st
     auto work = [&] {
         for (size_t i = next++; i < count; i = next++)
             if (withinBudget[i])
-                images[i] = decodeJpeg(spans[i].start, spans[i].length);
+                images[i] = decodeChecked(spans[i].start, spans[i].length);
     };
     const size_t workers = std::min<size_t>(count, std::max(1u, std::thread::hardware_concurrency()));
     std::vector<std::thread> helpers;
@@ -131,7 +132,9 @@ std::vector<cv::Mat> decodeMpoImages(const std::vector<uint8_t> &bytes, const st
 
 std::vector<cv::Mat> decodeJps(const std::vector<uint8_t> &bytes)
 {
-    const cv::Mat whole = decodeJpeg(bytes.data(), bytes.size());
+    if (declaredJpegPixels(bytes.data(), bytes.size()) > MaxImagePixels)
+        return {};
+    const cv::Mat whole = decodeChecked(bytes.data(), bytes.size());
     const int half = whole.cols / 2;
     if (half == 0)
         return {};
