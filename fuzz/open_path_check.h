@@ -10,6 +10,7 @@
 #include <opencv2/core.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -26,6 +27,42 @@ namespace detail {
             || (image.type() == CV_8UC3 && image.cols > 0 && image.rows > 0
                 && image.total() <= reading::MaxImagePixels);
     }
+
+    // Stands in for OpenCV's allocator while the check runs and refuses every
+    // picture over the image limit, so that a size the limits let through is
+    // reported at once, and without the memory, instead of being allocated.
+    class LimitedAllocator : public cv::MatAllocator
+    {
+    public:
+        LimitedAllocator() : standard(cv::Mat::getDefaultAllocator()) { cv::Mat::setDefaultAllocator(this); }
+        ~LimitedAllocator() override { cv::Mat::setDefaultAllocator(standard); }
+        LimitedAllocator(const LimitedAllocator &) = delete;
+        LimitedAllocator &operator=(const LimitedAllocator &) = delete;
+
+        bool refusedAny() const { return refused.load(); }
+
+        cv::UMatData *allocate(int dims, const int *sizes, int type, void *data, size_t *step,
+            cv::AccessFlag flags, cv::UMatUsageFlags usage) const override
+        {
+            uint64_t bytes = CV_ELEM_SIZE(type);
+            for (int i = 0; i < dims; ++i)
+                bytes *= uint64_t(sizes[i]);
+            if (!data && bytes > 3 * reading::MaxImagePixels) {
+                refused = true;
+                CV_Error(cv::Error::StsNoMem, "a picture over the image limit");
+            }
+            return standard->allocate(dims, sizes, type, data, step, flags, usage);
+        }
+        bool allocate(cv::UMatData *u, cv::AccessFlag flags, cv::UMatUsageFlags usage) const override
+        {
+            return standard->allocate(u, flags, usage);
+        }
+        void deallocate(cv::UMatData *u) const override { standard->deallocate(u); }
+
+    private:
+        cv::MatAllocator *standard;
+        mutable std::atomic<bool> refused { false };
+    };
 } // namespace detail
 
 // Splits the bytes as the reader does for an MPO (every byte pushed, then the
@@ -68,6 +105,7 @@ inline const char *checkOpenPath(const uint8_t *data, size_t size)
         return "no parallax found, yet numerator or denominator is not 1";
     }
 
+    detail::LimitedAllocator allocator;
     const std::vector<cv::Mat> images = reading::decodeMpoImages(buffer.bytes, meta.image_sizes);
     if (images.size() != meta.image_count)
         return "the decoding gave another number of images than the splitter found";
@@ -81,6 +119,8 @@ inline const char *checkOpenPath(const uint8_t *data, size_t size)
         return "the MPO images are over the file's pixel limit";
 
     const std::vector<cv::Mat> eyes = reading::decodeJps(buffer.bytes);
+    if (allocator.refusedAny())
+        return "the codec was asked for a picture over the image limit";
     if (!eyes.empty()) {
         if (eyes.size() != 2)
             return "a JPS gave another number of eyes than two";

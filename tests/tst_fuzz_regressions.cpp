@@ -47,6 +47,7 @@ private slots:
         QTest::addColumn<int>("undecoded"); // index of the image left empty
         QTest::newRow("second image 30000 x 30000") << "huge-frame-30000x30000.mpo" << 1;
         QTest::newRow("first image 12000 x 10000") << "huge-frame-12000x10000-first.mpo" << 0;
+        QTest::newRow("after a segment length of 0") << "huge-frame-after-zero-segment-length.mpo" << 1;
     }
 
     void hugeDeclaredFramesAreNotDecoded()

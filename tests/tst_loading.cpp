@@ -185,13 +185,15 @@ private slots:
 
     void jpsSplitsIntoSwappedHalves()
     {
-        // Odd width: the left eye is the right half, the last column belongs to neither.
-        cv::Mat whole(10, 21, CV_8UC3, cv::Scalar(0, 0, 0));
-        whole(cv::Rect(0, 0, 10, 10)).setTo(cv::Scalar(0, 0, 255));
-        whole(cv::Rect(10, 0, 10, 10)).setTo(cv::Scalar(255, 0, 0));
-        whole.col(20).setTo(cv::Scalar(0, 255, 0));
+        // Odd width: the left eye is the right half, the last column belongs to
+        // neither. The colours are checked away from the block edges, where the
+        // JPEG keeps them within a few levels.
+        cv::Mat whole(32, 65, CV_8UC3, cv::Scalar(0, 0, 0));
+        whole(cv::Rect(0, 0, 32, 32)).setTo(cv::Scalar(0, 0, 255));
+        whole(cv::Rect(32, 0, 32, 32)).setTo(cv::Scalar(255, 0, 0));
+        whole.col(64).setTo(cv::Scalar(0, 255, 0));
         std::vector<uint8_t> encoded;
-        cv::imencode(".png", whole, encoded); // lossless, the codec decodes any format
+        cv::imencode(".jpg", whole, encoded, { cv::IMWRITE_JPEG_QUALITY, 100 });
         Bix_Viewer w;
         BixViewerProbe p(w);
         p.parallax_known() = true;
@@ -201,11 +203,10 @@ private slots:
         QCOMPARE(p.source_images().size(), size_t(2));
         const cv::Mat &left = p.source_images()[0];
         const cv::Mat &right = p.source_images()[1];
-        QCOMPARE(left.cols, 10);
-        QCOMPARE(right.cols, 10);
-        QCOMPARE(left.rows, 10);
-        QCOMPARE(left.at<cv::Vec3b>(5, 9), cv::Vec3b(255, 0, 0));
-        QCOMPARE(right.at<cv::Vec3b>(5, 0), cv::Vec3b(0, 0, 255));
+        QCOMPARE(left.size(), cv::Size(32, 32));
+        QCOMPARE(right.size(), cv::Size(32, 32));
+        QVERIFY(cv::norm(left.at<cv::Vec3b>(16, 12), cv::Vec3b(255, 0, 0), cv::NORM_INF) <= 8);
+        QVERIFY(cv::norm(right.at<cv::Vec3b>(16, 12), cv::Vec3b(0, 0, 255), cv::NORM_INF) <= 8);
         QCOMPARE(p.meta().image_count, 2u);
         QCOMPARE(p.meta().right_index, 1u);
         QVERIFY(!p.parallax_known());

@@ -60,7 +60,17 @@ private slots:
             << QByteArray("\xff\xd8\xff\xda\x00\x02\xff\xc0\x00\x0b\x08\x00\x10\x00\x20", 15) << 0ull;
         QTest::newRow("cut inside the frame header") << frameHeaderOnly(100, 100).left(9) << 0ull;
         QTest::newRow("segment length past the end") << QByteArray("\xff\xd8\xff\xe1\xff\xff\x00", 7) << 0ull;
-        QTest::newRow("segment length below 2") << QByteArray("\xff\xd8\xff\xe1\x00\x01\xff\xc0", 8) << 0ull;
+        // The codec reads on right after a length below 2, and finds the frame.
+        for (const char *length : { "\x00\x00", "\x00\x01" }) {
+            for (const char *marker : { "\xe0", "\xe1", "\xfe" }) {
+                QTest::addRow("segment %02x of length %d before 30000 x 30000", uint8_t(*marker), length[1])
+                    << (jpeg.left(2) + "\xff" + marker + QByteArray(length, 2)
+                           + badfile::withDeclaredSize(jpeg, 30000, 30000).mid(2))
+                    << 900000000ull;
+            }
+        }
+        QTest::newRow("frame header with a length below 7")
+            << QByteArray("\xff\xd8\xff\xc0\x00\x00\x08\x75\x30\x75\x30", 11) << 900000000ull;
         QTest::newRow("start of image only") << QByteArray("\xff\xd8", 2) << 0ull;
         QTest::newRow("empty") << QByteArray() << 0ull;
         std::vector<uint8_t> png;
@@ -81,6 +91,30 @@ private slots:
         const QByteArray jpeg = fixture::jpegBytes(32, 24);
         QCOMPARE(reading::decodeJps(toVector(jpeg)).size(), size_t(2));
         QVERIFY(reading::decodeJps(toVector(badfile::withDeclaredSize(jpeg, 10001, 10000))).empty());
+    }
+
+    // The codec would read these formats too, at whatever size their headers
+    // name; a stereo file holds JPEGs only.
+    void onlyJpegsAreDecoded_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        const cv::Mat picture(4, 6, CV_8UC3, cv::Scalar(1, 2, 3));
+        for (const char *format : { ".png", ".bmp", ".ppm", ".tiff" }) {
+            std::vector<uint8_t> encoded;
+            QVERIFY(cv::imencode(format, picture, encoded));
+            QTest::newRow(format) << QByteArray(reinterpret_cast<const char *>(encoded.data()), int(encoded.size()));
+        }
+    }
+
+    void onlyJpegsAreDecoded()
+    {
+        QFETCH(QByteArray, bytes);
+        const std::vector<uint8_t> data = toVector(bytes);
+        QVERIFY(!cv::imdecode(data, cv::IMREAD_COLOR).empty()); // the codec alone reads it
+        QVERIFY(reading::decodeJps(data).empty());
+        const std::vector<cv::Mat> images = reading::decodeMpoImages(data, { int32_t(data.size()) });
+        QCOMPARE(images.size(), size_t(1));
+        QVERIFY(images[0].empty());
     }
 
     void filePixelBudgetLeavesLaterImagesUndecoded()

@@ -23,10 +23,17 @@ namespace {
 
     uint32_t bigEndian16(const uint8_t *at) { return uint32_t(at[0]) << 8 | at[1]; }
 
+    // Whether a frame size found by declaredJpegPixels may be decoded: a
+    // JPEG in which no frame header was found is not handed to the codec.
+    bool withinImageLimit(uint64_t declared) { return declared > 0 && declared <= MaxImagePixels; }
+
     // Decodes a JPEG whose declared size has been checked against the limits.
+    // Only JPEG bytes reach the codec: imdecode picks its decoder by the first
+    // bytes, and a PNG, PPM or TIFF header would have it allocate whatever
+    // size that header names.
     cv::Mat decodeChecked(const uint8_t *data, size_t length)
     {
-        if (length == 0)
+        if (length < 3 || data[0] != 0xFF || data[1] != 0xD8 || data[2] != 0xFF)
             return {};
         try {
             // The wrapper shares the bytes; imdecode reads them only.
@@ -62,16 +69,16 @@ uint64_t declaredJpegPixels(const uint8_t *data, size_t length)
             return 0; // a second start, the end or the scan before any frame
         if (length - at < 2)
             return 0;
-        const uint32_t segment = bigEndian16(data + at);
         if (isFrameMarker(marker)) {
-            // length (2), precision (1), height (2), width (2)
-            if (segment < 7 || length - at < 7)
+            // length (2), precision (1), height (2), width (2); the codec reads
+            // the size before it looks at the length.
+            if (length - at < 7)
                 return 0;
             return uint64_t(bigEndian16(data + at + 3)) * bigEndian16(data + at + 5);
         }
-        if (segment < 2)
-            return 0;
-        at += segment;
+        // A length below 2 covers not even itself; the codec then reads on
+        // right after it, and so does this walk.
+        at += std::max<uint32_t>(bigEndian16(data + at), 2);
     }
     return 0;
 }
@@ -102,7 +109,7 @@ std::vector<cv::Mat> decodeMpoImages(const std::vector<uint8_t> &bytes, const st
     uint64_t pixels = 0;
     for (size_t i = 0; i < count; ++i) {
         const uint64_t declared = declaredJpegPixels(spans[i].start, spans[i].length);
-        if (declared <= MaxImagePixels && pixels + declared <= MaxFilePixels) {
+        if (withinImageLimit(declared) && pixels + declared <= MaxFilePixels) {
             withinBudget[i] = true;
             pixels += declared;
         }
@@ -132,7 +139,7 @@ std::vector<cv::Mat> decodeMpoImages(const std::vector<uint8_t> &bytes, const st
 
 std::vector<cv::Mat> decodeJps(const std::vector<uint8_t> &bytes)
 {
-    if (declaredJpegPixels(bytes.data(), bytes.size()) > MaxImagePixels)
+    if (!withinImageLimit(declaredJpegPixels(bytes.data(), bytes.size())))
         return {};
     const cv::Mat whole = decodeChecked(bytes.data(), bytes.size());
     const int half = whole.cols / 2;
