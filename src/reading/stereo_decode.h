@@ -13,8 +13,12 @@ namespace reading {
 // than MaxImagePixels is not decoded (it counts as undecodable), and of the
 // images of one MPO only those are decoded whose declared sizes, added up in
 // file order, stay within MaxFilePixels; the others count as undecodable too.
-// 100 million pixels is beyond every stereo camera's picture.
-constexpr uint64_t MaxImagePixels = 100'000'000;
+// 100 million pixels is beyond every stereo camera's picture. The fuzz build
+// sets a lower limit, so that no input it makes costs more than a moment.
+#ifndef BIX_MAX_IMAGE_PIXELS
+#define BIX_MAX_IMAGE_PIXELS 100'000'000
+#endif
+constexpr uint64_t MaxImagePixels = BIX_MAX_IMAGE_PIXELS;
 constexpr uint64_t MaxFilePixels = 2 * MaxImagePixels;
 // A file whose markers give more images than this is not decoded at all: no
 // camera writes that many, and a few bytes an image would otherwise cost a
