@@ -34,7 +34,11 @@ namespace detail {
     class LimitedAllocator : public cv::MatAllocator
     {
     public:
-        LimitedAllocator() : standard(cv::Mat::getDefaultAllocator()) { cv::Mat::setDefaultAllocator(this); }
+        LimitedAllocator()
+            : standard(cv::Mat::getDefaultAllocator())
+        {
+            cv::Mat::setDefaultAllocator(this);
+        }
         ~LimitedAllocator() override { cv::Mat::setDefaultAllocator(standard); }
         LimitedAllocator(const LimitedAllocator &) = delete;
         LimitedAllocator &operator=(const LimitedAllocator &) = delete;

@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <opencv2/imgcodecs.hpp>
+
 #include <cmath>
 
 // Broken, truncated, hostile and unreadable files opened through the real
@@ -179,6 +181,17 @@ private slots:
         row("huge-30000x30000.mpo", buildMpo({ badfile::withDeclaredSize(a, 30000, 30000), b }),
             Outcome::Refused);
         row("huge-30000x30000.jps", badfile::withDeclaredSize(jpegBytes(96, 32), 30000, 30000),
+            Outcome::Refused);
+        // The codec reads on after a segment length below 2 and finds the frame.
+        row("huge-after-zero-length.mpo",
+            buildMpo({ a,
+                b.left(2) + QByteArray("\xff\xe1\x00\x00", 4)
+                    + badfile::withDeclaredSize(b, 30000, 30000).mid(2) }),
+            Outcome::Refused);
+        // Another picture format, which the codec would read at any size it names.
+        std::vector<uint8_t> png;
+        QVERIFY(cv::imencode(".png", cv::Mat(32, 96, CV_8UC3, cv::Scalar(1, 2, 3)), png));
+        row("png.jps", QByteArray(reinterpret_cast<const char *>(png.data()), int(png.size())),
             Outcome::Refused);
 
         // Parallax values the composers must survive.

@@ -102,7 +102,8 @@ private slots:
         for (const char *format : { ".png", ".bmp", ".ppm", ".tiff" }) {
             std::vector<uint8_t> encoded;
             QVERIFY(cv::imencode(format, picture, encoded));
-            QTest::newRow(format) << QByteArray(reinterpret_cast<const char *>(encoded.data()), int(encoded.size()));
+            QTest::newRow(format) << QByteArray(
+                reinterpret_cast<const char *>(encoded.data()), int(encoded.size()));
         }
     }
 
