@@ -111,8 +111,12 @@ inline const char *checkOpenPath(const uint8_t *data, size_t size)
 
     detail::LimitedAllocator allocator;
     const std::vector<cv::Mat> images = reading::decodeMpoImages(buffer.bytes, meta.image_sizes);
-    if (images.size() != meta.image_count)
+    if (meta.image_count > reading::MaxImagesPerFile) {
+        if (!images.empty())
+            return "a file of more images than the limit was decoded";
+    } else if (images.size() != meta.image_count) {
         return "the decoding gave another number of images than the splitter found";
+    }
     uint64_t pixels = 0;
     for (const cv::Mat &image : images) {
         if (!detail::usableOrEmpty(image))
