@@ -188,6 +188,8 @@ private slots:
                 b.left(2) + QByteArray("\xff\xe1\x00\x00", 4)
                     + badfile::withDeclaredSize(b, 30000, 30000).mid(2) }),
             Outcome::Refused);
+        // Scans that each cost a pass over the picture, in a few bytes apiece.
+        row("progressive-1000-scans.jps", badfile::progressiveWithScans(96, 32, 1000), Outcome::Refused);
         // Another picture format, which the codec would read at any size it names.
         std::vector<uint8_t> png;
         QVERIFY(cv::imencode(".png", cv::Mat(32, 96, CV_8UC3, cv::Scalar(1, 2, 3)), png));

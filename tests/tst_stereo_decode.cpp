@@ -118,6 +118,30 @@ private slots:
         QVERIFY(images[0].empty());
     }
 
+    // A progressive JPEG is decoded with the encoder's scans and with up to
+    // the limit of them; one scan more and it is not decoded at all.
+    void scanLimit()
+    {
+        const auto scans = [](const QByteArray &jpeg) {
+            return reading::jpegScanMarkers(
+                reinterpret_cast<const uint8_t *>(jpeg.constData()), size_t(jpeg.size()));
+        };
+        QCOMPARE(scans(fixture::jpegBytes(32, 24)), size_t(1));
+        const QByteArray encoded = badfile::progressiveWithScans(64, 32, 0);
+        QVERIFY(scans(encoded) > 1);
+        const int limit = int(reading::MaxScansPerImage);
+        for (const int count : { 0, limit, limit + 1, 1000 }) {
+            const QByteArray jpeg = badfile::progressiveWithScans(64, 32, count);
+            QCOMPARE(scans(jpeg), size_t(std::max(count, int(scans(encoded)))));
+            const bool within = count <= limit;
+            QCOMPARE(reading::decodeJps(toVector(jpeg)).size(), size_t(within ? 2 : 0));
+            const std::vector<cv::Mat> images =
+                reading::decodeMpoImages(toVector(jpeg), { int32_t(jpeg.size()) });
+            QCOMPARE(images.size(), size_t(1));
+            QCOMPARE(images[0].size(), within ? cv::Size(64, 32) : cv::Size());
+        }
+    }
+
     void filePixelBudgetLeavesLaterImagesUndecoded()
     {
         // Two images that use up the budget by their headers alone, then a

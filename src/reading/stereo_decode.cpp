@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <system_error>
 #include <thread>
 
@@ -23,9 +24,16 @@ namespace {
 
     uint32_t bigEndian16(const uint8_t *at) { return uint32_t(at[0]) << 8 | at[1]; }
 
-    // Whether a frame size found by declaredJpegPixels may be decoded: a
-    // JPEG in which no frame header was found is not handed to the codec.
-    bool withinImageLimit(uint64_t declared) { return declared > 0 && declared <= MaxImagePixels; }
+    // The pixels of the JPEG in data when it may be decoded, else 0: a JPEG
+    // in which no frame header was found is not handed to the codec, nor one
+    // over the image or the scan limit.
+    uint64_t decodablePixels(const uint8_t *data, size_t length)
+    {
+        const uint64_t declared = declaredJpegPixels(data, length);
+        if (declared == 0 || declared > MaxImagePixels || jpegScanMarkers(data, length) > MaxScansPerImage)
+            return 0;
+        return declared;
+    }
 
     // Decodes a JPEG whose declared size has been checked against the limits.
     // Only JPEG bytes reach the codec: imdecode picks its decoder by the first
@@ -83,6 +91,20 @@ uint64_t declaredJpegPixels(const uint8_t *data, size_t length)
     return 0;
 }
 
+size_t jpegScanMarkers(const uint8_t *data, size_t length)
+{
+    size_t count = 0;
+    const uint8_t *const end = data + length;
+    for (const uint8_t *at = data; at < end;) {
+        const auto *ff = static_cast<const uint8_t *>(std::memchr(at, 0xFF, size_t(end - at)));
+        if (!ff || ff + 1 == end)
+            break;
+        count += ff[1] == 0xDA;
+        at = ff + 1;
+    }
+    return count;
+}
+
 std::vector<cv::Mat> decodeMpoImages(const std::vector<uint8_t> &bytes, const std::vector<int32_t> &sizes)
 {
     if (sizes.size() > MaxImagesPerFile)
@@ -108,8 +130,8 @@ std::vector<cv::Mat> decodeMpoImages(const std::vector<uint8_t> &bytes, const st
     std::vector<bool> withinBudget(count, false);
     uint64_t pixels = 0;
     for (size_t i = 0; i < count; ++i) {
-        const uint64_t declared = declaredJpegPixels(spans[i].start, spans[i].length);
-        if (withinImageLimit(declared) && pixels + declared <= MaxFilePixels) {
+        const uint64_t declared = decodablePixels(spans[i].start, spans[i].length);
+        if (declared > 0 && pixels + declared <= MaxFilePixels) {
             withinBudget[i] = true;
             pixels += declared;
         }
@@ -139,7 +161,7 @@ std::vector<cv::Mat> decodeMpoImages(const std::vector<uint8_t> &bytes, const st
 
 std::vector<cv::Mat> decodeJps(const std::vector<uint8_t> &bytes)
 {
-    if (!withinImageLimit(declaredJpegPixels(bytes.data(), bytes.size())))
+    if (decodablePixels(bytes.data(), bytes.size()) == 0)
         return {};
     const cv::Mat whole = decodeChecked(bytes.data(), bytes.size());
     const int half = whole.cols / 2;

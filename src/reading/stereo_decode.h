@@ -20,6 +20,12 @@ namespace reading {
 #endif
 constexpr uint64_t MaxImagePixels = BIX_MAX_IMAGE_PIXELS;
 constexpr uint64_t MaxFilePixels = 2 * MaxImagePixels;
+// A JPEG of more scans than this is not decoded: a progressive JPEG passes over
+// its whole picture once a scan, and a scan can take as little as 14 bytes, so
+// a small file of thousands of them would keep the codec busy for minutes.
+// Encoders write about 10; with the limit a file costs at most ten times what
+// a sound picture of its size costs.
+constexpr size_t MaxScansPerImage = 100;
 // A file whose markers give more images than this is not decoded at all: no
 // camera writes that many, and a few bytes an image would otherwise cost a
 // decoder call and an image record each.
@@ -32,10 +38,15 @@ constexpr size_t MaxImagesPerFile = 1000;
 // such bytes are not decoded at all, nor is anything that is not a JPEG.
 uint64_t declaredJpegPixels(const uint8_t *data, size_t length);
 
+// The start-of-scan markers (FF DA) in the bytes of a JPEG: at least the
+// number of scans that the codec will decode, since inside the coded data an
+// FF is always followed by 00 or a restart marker.
+size_t jpegScanMarkers(const uint8_t *data, size_t length);
+
 // Decodes the embedded JPEG images of an MPO, cut from bytes by the lengths
 // the splitter found (the last image takes every byte left). The images are
 // decoded concurrently and returned in file order, each CV_8UC3 (BGR); an
-// image that does not decode, or is over the size limits, is an empty cv::Mat
+// image that does not decode, or is over the limits above, is an empty cv::Mat
 // at its place. Lengths that do not fit the buffer are cut to it, so nothing
 // is read past the bytes. More than MaxImagesPerFile images give an empty list.
 std::vector<cv::Mat> decodeMpoImages(const std::vector<uint8_t> &bytes, const std::vector<int32_t> &sizes);
@@ -43,7 +54,8 @@ std::vector<cv::Mat> decodeMpoImages(const std::vector<uint8_t> &bytes, const st
 // Decodes a JPS (one JPEG, the right eye on its left half) into the two eye
 // images {left eye, right eye}, regions of one decoded image W / 2 wide; with
 // an odd W the last column belongs to neither. Empty when the JPEG does not
-// decode, is over MaxImagePixels or is narrower than 2 pixels.
+// decode, is over MaxImagePixels or MaxScansPerImage or is narrower than 2
+// pixels.
 std::vector<cv::Mat> decodeJps(const std::vector<uint8_t> &bytes);
 
 } // namespace reading

@@ -1,7 +1,10 @@
 #include "bad_files.h"
 
+#include <opencv2/imgcodecs.hpp>
+
 #include <algorithm>
 #include <random>
+#include <vector>
 
 namespace badfile {
 
@@ -22,6 +25,21 @@ QByteArray withDeclaredSize(const QByteArray &jpeg, int width, int height)
         }
         at += 2 + (uint8_t(bytes[at + 2]) << 8 | uint8_t(bytes[at + 3]));
     }
+    return jpeg;
+}
+
+QByteArray progressiveWithScans(int width, int height, int scans)
+{
+    const cv::Mat picture(height, width, CV_8UC3, cv::Scalar(90, 120, 200));
+    std::vector<uchar> encoded;
+    cv::imencode(".jpg", picture, encoded, { cv::IMWRITE_JPEG_PROGRESSIVE, 1 });
+    QByteArray jpeg(reinterpret_cast<const char *>(encoded.data()), int(encoded.size()));
+    const QByteArray startOfScan("\xff\xda", 2);
+    const int written = int(jpeg.count(startOfScan));
+    const int lastScan = int(jpeg.lastIndexOf(startOfScan));
+    const QByteArray scan = jpeg.mid(lastScan, jpeg.size() - 2 - lastScan); // up to the end marker
+    for (int i = written; i < scans; ++i)
+        jpeg.insert(jpeg.size() - 2, scan);
     return jpeg;
 }
 

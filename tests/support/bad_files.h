@@ -12,6 +12,11 @@ namespace badfile {
 // no frame header is found.
 QByteArray withDeclaredSize(const QByteArray &jpeg, int width, int height);
 
+// A progressive JPEG of a plain width x height picture with its last scan
+// repeated until it holds `scans` scans (the codec decodes each repeat anew),
+// or as the encoder wrote it when `scans` is not more than it wrote.
+QByteArray progressiveWithScans(int width, int height, int scans);
+
 // Lengths to cut a file of size bytes to, in ascending order without
 // repetition, all below size: the first few bytes, round lengths, half, one
 // less than the whole, and an even spread between them.
