@@ -18,6 +18,12 @@ uint64_t declared(const QByteArray &bytes)
         reinterpret_cast<const uint8_t *>(bytes.constData()), size_t(bytes.size()));
 }
 
+size_t scanMarkers(const QByteArray &bytes)
+{
+    return reading::jpegScanMarkers(
+        reinterpret_cast<const uint8_t *>(bytes.constData()), size_t(bytes.size()));
+}
+
 // A JPEG that ends right after its frame header: the codec refuses it at once,
 // whatever size the header declares.
 QByteArray frameHeaderOnly(int width, int height)
@@ -122,17 +128,13 @@ private slots:
     // the limit of them; one scan more and it is not decoded at all.
     void scanLimit()
     {
-        const auto scans = [](const QByteArray &jpeg) {
-            return reading::jpegScanMarkers(
-                reinterpret_cast<const uint8_t *>(jpeg.constData()), size_t(jpeg.size()));
-        };
-        QCOMPARE(scans(fixture::jpegBytes(32, 24)), size_t(1));
+        QCOMPARE(scanMarkers(fixture::jpegBytes(32, 24)), size_t(1));
         const QByteArray encoded = badfile::progressiveWithScans(64, 32, 0);
-        QVERIFY(scans(encoded) > 1);
+        QVERIFY(scanMarkers(encoded) > 1);
         const int limit = int(reading::MaxScansPerImage);
         for (const int count : { 0, limit, limit + 1, 1000 }) {
             const QByteArray jpeg = badfile::progressiveWithScans(64, 32, count);
-            QCOMPARE(scans(jpeg), size_t(std::max(count, int(scans(encoded)))));
+            QCOMPARE(scanMarkers(jpeg), size_t(std::max(count, int(scanMarkers(encoded)))));
             const bool within = count <= limit;
             QCOMPARE(reading::decodeJps(toVector(jpeg)).size(), size_t(within ? 2 : 0));
             const std::vector<cv::Mat> images =

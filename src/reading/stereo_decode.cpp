@@ -24,9 +24,9 @@ namespace {
 
     uint32_t bigEndian16(const uint8_t *at) { return uint32_t(at[0]) << 8 | at[1]; }
 
-    // The pixels of the JPEG in data when it may be decoded, else 0: a JPEG
-    // in which no frame header was found is not handed to the codec, nor one
-    // over the image or the scan limit.
+    // The pixels of the JPEG in data when it may be decoded, else 0: bytes
+    // that are no JPEG, or in which no frame header was found, are not handed
+    // to the codec, nor a JPEG over the image or the scan limit.
     uint64_t decodablePixels(const uint8_t *data, size_t length)
     {
         const uint64_t declared = declaredJpegPixels(data, length);
@@ -35,14 +35,9 @@ namespace {
         return declared;
     }
 
-    // Decodes a JPEG whose declared size has been checked against the limits.
-    // Only JPEG bytes reach the codec: imdecode picks its decoder by the first
-    // bytes, and a PNG, PPM or TIFF header would have it allocate whatever
-    // size that header names.
+    // Decodes a JPEG that decodablePixels let through.
     cv::Mat decodeChecked(const uint8_t *data, size_t length)
     {
-        if (length < 3 || data[0] != 0xFF || data[1] != 0xD8 || data[2] != 0xFF)
-            return {};
         try {
             // The wrapper shares the bytes; imdecode reads them only.
             const cv::Mat encoded(1, static_cast<int>(length), CV_8UC1, const_cast<uint8_t *>(data));
@@ -58,7 +53,10 @@ namespace {
 
 uint64_t declaredJpegPixels(const uint8_t *data, size_t length)
 {
-    if (length < 2 || data[0] != 0xFF || data[1] != 0xD8)
+    // The codec's own signature. Only JPEG bytes may reach it: imdecode picks
+    // its decoder by the first bytes, and a PNG, PPM or TIFF header would have
+    // it allocate whatever size that header names.
+    if (length < 3 || data[0] != 0xFF || data[1] != 0xD8 || data[2] != 0xFF)
         return 0;
     size_t at = 2;
     while (at < length) {

@@ -34,8 +34,8 @@ constexpr size_t MaxImagesPerFile = 1000;
 // Width x height that the JPEG in data declares in its first frame header
 // (SOF0 to SOF15, except DHT, JPG and DAC, which share the marker range); the
 // markers before it are skipped by their lengths as the codec skips them. 0
-// when the bytes do not start a JPEG or end, or break, before a frame header;
-// such bytes are not decoded at all, nor is anything that is not a JPEG.
+// when the bytes do not start as a JPEG (FF D8 FF) or end, or break, before a
+// frame header; such bytes are not decoded at all.
 uint64_t declaredJpegPixels(const uint8_t *data, size_t length);
 
 // The start-of-scan markers (FF DA) in the bytes of a JPEG: at least the
