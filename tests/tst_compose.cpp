@@ -238,8 +238,10 @@ void TestCompose::halfColorLumaTruncates()
 
 void TestCompose::halfColorLumaIsExactForEveryColour()
 {
-    // All 2^24 colours at once, through the composer's row loop; the reference sums the
-    // single-precision weights in double, which holds the sum exactly.
+    // All 2^24 colours at once, through the composer's row loop and through halfColorLuma, which
+    // composes the ends of the rows; the reference sums the single-precision weights in double,
+    // which holds the sum exactly. CTest runs this once more with BIX_NO_AVX2=1, for the 128-bit
+    // rows.
     cv::Mat left(4096, 4096, CV_8UC3);
     for (int y = 0; y < left.rows; ++y)
         for (int x = 0; x < left.cols; ++x) {
@@ -251,15 +253,19 @@ void TestCompose::halfColorLumaIsExactForEveryColour()
     const double wr = 0.299f;
     const double wg = 0.587f;
     const double wb = 0.114f;
-    int mismatches = 0;
+    int rowMismatches = 0;
+    int lumaMismatches = 0;
     for (int y = 0; y < left.rows; ++y)
         for (int x = 0; x < left.cols; ++x) {
             const cv::Vec3b p = left.at<cv::Vec3b>(y, x);
             const int expected = static_cast<int>(std::floor(wr * p[2] + wg * p[1] + wb * p[0]));
             if (picture.at<cv::Vec3b>(y, x)[2] != expected)
-                ++mismatches;
+                ++rowMismatches;
+            if (compose::halfColorLuma(p[0], p[1], p[2]) != expected)
+                ++lumaMismatches;
         }
-    QCOMPARE(mismatches, 0);
+    QCOMPARE(rowMismatches, 0);
+    QCOMPARE(lumaMismatches, 0);
 }
 
 void TestCompose::anaglyphPixels_data()

@@ -4,6 +4,9 @@
 #include <opencv2/core/utility.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include <cstdlib>
+#include <cstring>
+
 #if defined(__GNUC__) && defined(__x86_64__)
 #define BIX_HALF_COLOR_AVX2 1
 #include <immintrin.h>
@@ -168,10 +171,17 @@ namespace {
         return x;
     }
 
-    bool haveAvx2()
+    // Whether the half colour takes the 256-bit rows: on processors that have AVX2, unless the
+    // environment variable BIX_NO_AVX2 is "1". It is read once, when the first half colour is
+    // composed. The switch is for diagnostics and tests: it lets the 128-bit rows run on a
+    // processor with AVX2 (the tests run the exactness check over every colour both ways).
+    bool useAvx2()
     {
-        static const bool have = __builtin_cpu_supports("avx2");
-        return have;
+        static const bool use = [] {
+            const char *off = std::getenv("BIX_NO_AVX2");
+            return __builtin_cpu_supports("avx2") && !(off && std::strcmp(off, "1") == 0);
+        }();
+        return use;
     }
 #endif
 
@@ -179,7 +189,7 @@ namespace {
     {
         int x = 0;
 #if BIX_HALF_COLOR_AVX2
-        if (haveAvx2())
+        if (useAvx2())
             x = halfColorRowAvx2(out, l, r, cols);
 #endif
 #if CV_SIMD128
