@@ -1,6 +1,7 @@
 #include "viewer/bix_viewer.h"
 
 #include "reading/kel_read_thread.h"
+#include "viewer/zoom_steps.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -13,13 +14,10 @@
 namespace {
 // Fixed beginning of every window title: the product's site, name and version.
 const char *const fixedTitle = "bix-viewer.example.org:  Bix-Viewer 0.96  ";
-
-const char *const zoomTexts[] = { "300%", "250%", "200%", "150%", "100%", "75.0%",
-    "66.7%", "50.0%", "33.3%", "25.0%", "10.0%", " 5.0%" };
-constexpr int zoomStartIndex = 4; // "100%", the factor 1.0 the window starts with
 } // namespace
 
-Bix_Viewer::Bix_Viewer(QWidget *parent) : QMainWindow(parent)
+Bix_Viewer::Bix_Viewer(QWidget *parent)
+    : QMainWindow(parent)
 {
     base_title = QString::fromLatin1(fixedTitle);
     setWindowTitle(base_title);
@@ -46,8 +44,8 @@ Bix_Viewer::Bix_Viewer(QWidget *parent) : QMainWindow(parent)
     connect(wiggleSlider, &QSlider::valueChanged, this, &Bix_Viewer::on_Slider_WiggleMode_valueChanged);
 
     zoomCombo = new QComboBox;
-    for (const char *text : zoomTexts)
-        zoomCombo->addItem(tr(text));
+    for (const ZoomStep &step : zoomSteps)
+        zoomCombo->addItem(QCoreApplication::translate("Bix_Viewer", step.text));
     zoomCombo->setCurrentIndex(zoomStartIndex);
     connect(zoomCombo, qOverload<int>(&QComboBox::currentIndexChanged), this, &Bix_Viewer::setZoomFactor);
     zoomCombo->setEnabled(false);

@@ -1,4 +1,5 @@
 #include "viewer/bix_viewer.h"
+#include "viewer/zoom_steps.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -7,14 +8,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
-
-namespace {
-// Zoom factor of each entry of the zoom box, in the order of its items; a
-// negative factor divides the picture size by its magnitude.
-constexpr float zoomFactors[] = { 3.0f, 2.5f, 2.0f, 1.5f, 1.0f, 0.75f, -1.5f, -2.0f, -3.0f, -4.0f, -10.0f,
-    -20.0f };
-constexpr size_t zoomFactorCount = sizeof(zoomFactors) / sizeof(zoomFactors[0]);
-} // namespace
 
 void Bix_Viewer::myScrollBarEvent()
 {
@@ -142,8 +135,7 @@ void Bix_Viewer::ZoomMode()
 
 void Bix_Viewer::setZoomFactor()
 {
-    const auto index = static_cast<unsigned int>(zoomCombo->currentIndex());
-    zoom_factor = index < zoomFactorCount ? zoomFactors[index] : 1.0f;
+    zoom_factor = zoomFactorAt(zoomCombo->currentIndex());
     if (picture_loaded)
         showCurrentView(1);
 }
