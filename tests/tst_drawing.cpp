@@ -125,6 +125,7 @@ private slots:
     void showPictureShowsNarrowPicturesExactly_data();
     void showPictureShowsNarrowPicturesExactly();
     void showPictureIgnoresUnfitPictures();
+    void eachWindowReusesItsOwnOutputImages();
 
     void anaglyphsShowTheShiftedCrop_data();
     void anaglyphsShowTheShiftedCrop();
@@ -405,6 +406,26 @@ void TestDrawing::showPictureIgnoresUnfitPictures()
     scene.probe.showPicture(cv::Mat(4, 8, CV_8UC1, cv::Scalar(9)));
     scene.probe.showPicture(cv::Mat(0, 8, CV_8UC3));
     QVERIFY(samePixels(scene.shown(), picture));
+}
+
+void TestDrawing::eachWindowReusesItsOwnOutputImages()
+{
+    // A window converts into two images by turns: its third picture goes into the memory of its
+    // first, which its label no longer holds. A draw of another window in between takes neither,
+    // and each label keeps its own picture.
+    Scene one({ patterned(16, 8, 1), patterned(16, 8, 2) });
+    Scene other({ patterned(16, 8, 1), patterned(16, 8, 2) });
+    auto shownMemory = [](Scene &scene) { return scene.probe.imageLabel()->pixmap().toImage().constBits(); };
+    one.probe.showPicture(patterned(8, 4, 10));
+    const uchar *firstMemory = shownMemory(one);
+    one.probe.showPicture(patterned(8, 4, 11));
+    const cv::Mat otherPicture = patterned(8, 4, 12);
+    other.probe.showPicture(otherPicture);
+    const cv::Mat third = patterned(8, 4, 13);
+    one.probe.showPicture(third);
+    QCOMPARE(shownMemory(one), firstMemory);
+    QVERIFY(samePixels(one.shown(), third));
+    QVERIFY(samePixels(other.shown(), otherPicture));
 }
 
 void TestDrawing::anaglyphsShowTheShiftedCrop_data()

@@ -45,16 +45,14 @@ bool eyeImages(const std::vector<cv::Mat> &images, const MpoMeta &meta, cv::Mat 
     return !left.empty() && !right.empty() && left.type() == CV_8UC3 && right.type() == CV_8UC3;
 }
 
-// The image that the next picture is converted into, width x height, 32-bit RGB. Two images
-// take turns: the label's pixmap shares the pixels of the last picture shown, and the other one
-// is reused as soon as nothing holds it any more, so that a redraw writes into memory that is
-// already mapped instead of a new block of the size of the picture. An image still held (or of
-// another size) is replaced by a new one.
+// The image of `images` that the next picture is converted into, width x height, 32-bit RGB;
+// `turn` is the one taken last. The two images take turns: the label's pixmap shares the pixels
+// of the last picture shown, and the other one is reused as soon as nothing holds it any more,
+// so that a redraw writes into memory that is already mapped instead of a new block of the size
+// of the picture. An image still held (or of another size) is replaced by a new one.
 #if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
-QImage &outputImage(int width, int height)
+QImage &outputImage(QImage (&images)[2], std::size_t &turn, int width, int height)
 {
-    static QImage images[2];
-    static std::size_t turn = 0;
     turn ^= 1;
     QImage &image = images[turn];
     if (image.width() != width || image.height() != height || !image.isDetached())
@@ -202,7 +200,7 @@ void Bix_Viewer::showPicture(const cv::Mat &picture)
     // One conversion straight into the pixmap's own format: blue, green, red and an opaque
     // fourth byte are the bytes of a 32-bit RGB pixel in little-endian order, so the pixmap takes
     // the image as it is, without converting or copying it again.
-    QImage &image = outputImage(picture.cols, picture.rows);
+    QImage &image = outputImage(output_images, output_turn, picture.cols, picture.rows);
     cv::Mat target(
         picture.rows, picture.cols, CV_8UC4, image.bits(), static_cast<size_t>(image.bytesPerLine()));
     cv::cvtColor(picture, target, cv::COLOR_BGR2BGRA);

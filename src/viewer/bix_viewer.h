@@ -3,11 +3,13 @@
 #include "reading/raw_file_buffer.h"
 
 #include <QFileInfoList>
+#include <QImage>
 #include <QMainWindow>
 #include <QString>
 
 #include <opencv2/core.hpp>
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -181,4 +183,9 @@ private:
     // A read is under way from the start of the reader thread until the
     // hand-over of its end signal begins.
     bool read_under_way = false;
+
+    // The two images that the picture output converts into by turns, and the one it took last
+    // (src/compose/bix_viewer_drawing.cpp): each window reuses its own.
+    QImage output_images[2];
+    std::size_t output_turn = 0;
 };
