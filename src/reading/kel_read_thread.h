@@ -41,7 +41,6 @@ public:
     // the caller. It hides QThread's, so that the window's waits (before a new
     // start, in its destructor before the buffer goes) go through it.
     bool wait(QDeadlineTimer deadline = QDeadlineTimer(QDeadlineTimer::Forever));
-    bool wait(unsigned long time) { return wait(QDeadlineTimer(time)); }
 
 signals:
     void preloadFinished(unsigned int slot);
