@@ -12,6 +12,8 @@ int parallaxBorder(double fraction, int width);
 // The two eye images padded for a shift of `border` columns: for a fraction above 0 the left
 // eye gets black columns on its right side and the right eye on its left side, for a fraction
 // below 0 the other way round (for 0 neither). left, right: CV_8UC3. Results own their pixels.
+// The views do not pad: they pair columns of the unpadded eyes (pairColumns). Padding, composing
+// and cropParallax are the reference that the tests compare that column offset against.
 struct PaddedEyes
 {
     cv::Mat left;
@@ -22,6 +24,8 @@ PaddedEyes padForParallax(const cv::Mat &left, const cv::Mat &right, double frac
 // The region of a picture composed from padded eyes that shows no padding column: from column
 // `border`, mod4Width(width - border) columns wide, all rows; `width` is the eye width before
 // padding. Shares the picture's pixels. A region outside the picture gives an empty image.
+// With padForParallax, the reference that the tests compare the column offset of pairColumns
+// against; the views themselves never crop a padded picture.
 cv::Mat cropParallax(const cv::Mat &picture, int width, int border);
 
 // Which columns of two eye images of one width a view puts together: column j of the picture
