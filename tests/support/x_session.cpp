@@ -80,6 +80,9 @@ QProcessEnvironment xEnvironment(const QString &display, const QString &runtimeD
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir);
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
     env.remove(QStringLiteral("QT_QPA_PLATFORMTHEME"));
+    // Set for the test program itself by Qt Test; a program started from it that inherits it
+    // keeps its debug output to itself.
+    env.remove(QStringLiteral("QT_QTESTLIB_RUNNING"));
     if (style.isEmpty())
         env.remove(QStringLiteral("QT_STYLE_OVERRIDE"));
     else
@@ -246,6 +249,8 @@ bool ViewerHome::start(QProcess &process, const QProcessEnvironment &env, const 
     tieToParent(process);
     process.setProcessEnvironment(env);
     process.setWorkingDirectory(dir.path());
+    // What the viewer writes is its debug output, on its standard error.
+    process.setReadChannel(QProcess::StandardError);
     process.start(program, arguments);
     return process.waitForStarted(5000);
 }

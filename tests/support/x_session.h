@@ -100,7 +100,8 @@ public:
 
     // The environment of the viewer on `display`, with a runtime folder of its own.
     QProcessEnvironment environment(const QString &display, const QString &style = {}) const;
-    // Starts the viewer with `arguments` in `process`.
+    // Starts the viewer with `arguments` in `process`, reading its standard error (the debug
+    // output).
     bool start(QProcess &process, const QProcessEnvironment &env, const QStringList &arguments) const;
 
     QString path(const QString &name) const { return dir.filePath(name); }
