@@ -62,8 +62,6 @@ private slots:
     void halveForInterlaceSizes();
     void interleaveRowsAlternatesEyesInBothOrders();
     void interleaveRowsRefusesAShorterRightEye();
-    void interlaceScreenRow_data();
-    void interlaceScreenRow();
 
     void sideBySideSize_data();
     void sideBySideSize();
@@ -539,28 +537,6 @@ void TestCompose::interleaveRowsRefusesAShorterRightEye()
     QVERIFY(pictures.a.empty());
     QVERIFY(pictures.b.empty());
     QVERIFY(compose::interleaveRows(patterned(6, 3), patterned(5, 3)).a.empty());
-}
-
-void TestCompose::interlaceScreenRow_data()
-{
-    QTest::addColumn<int>("labelTop");
-    QTest::addColumn<int>("areaHeight");
-    QTest::addColumn<int>("rows");
-    QTest::addColumn<int>("expected");
-    QTest::newRow("centred") << 100 << 500 << 300 << 201;
-    QTest::newRow("area one row taller: unchanged") << 100 << 301 << 300 << 100;
-    QTest::newRow("area two rows taller: plus 2") << 100 << 302 << 300 << 102;
-    QTest::newRow("area smaller") << 7 << 200 << 300 << 7;
-    QTest::newRow("negative row") << -1 << 10 << 10 << -1;
-}
-
-void TestCompose::interlaceScreenRow()
-{
-    QFETCH(int, labelTop);
-    QFETCH(int, areaHeight);
-    QFETCH(int, rows);
-    QFETCH(int, expected);
-    QCOMPARE(compose::interlaceScreenRow(labelTop, areaHeight, rows), expected);
 }
 
 void TestCompose::sideBySideSize_data()

@@ -4,9 +4,16 @@
 #include "compose/interlace.h"
 #include "compose/parallax.h"
 #include "test_images.h"
+#include "test_window.h"
 
+#include <QApplication>
+#include <QCoreApplication>
+#include <QColor>
 #include <QImage>
 #include <QPixmap>
+#include <QScopeGuard>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTest>
 
 #include <opencv2/imgproc.hpp>
@@ -145,8 +152,8 @@ private slots:
     void interlaceWithShiftPairsTheHalvedColumns();
     void interlaceOfATallerRightEyeLeavesItsExtraRows();
     void interlaceOfASingleRowShowsOneRowOfEachEye();
-    void interlaceChoosesByTheEstimatedScreenRow_data();
-    void interlaceChoosesByTheEstimatedScreenRow();
+    void interlaceLeftEyeLandsOnOddScreenRows_data();
+    void interlaceLeftEyeLandsOnOddScreenRows();
     void interlaceMoveByOneRowShowsTheOtherPicture();
     void interlacePictureBeforeCompositionDoesNothing();
 
@@ -692,36 +699,77 @@ void TestDrawing::interlaceOfASingleRowShowsOneRowOfEachEye()
     QVERIFY(!scene.shown().empty());
 }
 
-void TestDrawing::interlaceChoosesByTheEstimatedScreenRow_data()
+void TestDrawing::interlaceLeftEyeLandsOnOddScreenRows_data()
 {
-    QTest::addColumn<bool>("byHeight");
-    QTest::addColumn<int>("areaHeight");
-    QTest::newRow("by height, area taller") << true << 500;
-    QTest::newRow("by width, area taller") << false << 501;
-    QTest::newRow("area as tall as the picture") << false << 20;
+    QTest::addColumn<QString>("style");
+    QTest::addColumn<bool>("zoom");
+    QTest::addColumn<QSize>("picture");
+    QTest::addColumn<int>("windowRow");
+    QTest::addColumn<int>("scroll");
+    for (const char *style : { "fusion", "windows" })
+        for (int row : { 100, 101 }) {
+            QTest::addRow("%s, fit, window at row %d", style, row) << style << false << QSize(300, 201) << row << 0;
+            QTest::addRow("%s, zoom with a horizontal scroll bar, window at row %d", style, row)
+                << style << true << QSize(1601, 301) << row << 0;
+            QTest::addRow("%s, zoom scrolled down, window at row %d", style, row)
+                << style << true << QSize(1601, 1201) << row << 37;
+        }
 }
 
-void TestDrawing::interlaceChoosesByTheEstimatedScreenRow()
+void TestDrawing::interlaceLeftEyeLandsOnOddScreenRows()
 {
-    QFETCH(bool, byHeight);
-    QFETCH(int, areaHeight);
-    Scene scene({ patterned(40, 21, 1), patterned(40, 21, 2) }, { 100, areaHeight });
-    scene.draw(View_Interlace);
-    scene.probe.fit_by_height() = byHeight;
-    captured.clear();
-    scene.probe.showInterlacePicture();
+    QFETCH(QString, style);
+    QFETCH(bool, zoom);
+    QFETCH(QSize, picture);
+    QFETCH(int, windowRow);
+    QFETCH(int, scroll);
+    const QString styleBefore = QApplication::style()->name();
+    QApplication::setStyle(style);
+    const auto restoreStyle = qScopeGuard([&] { QApplication::setStyle(styleBefore); });
 
-    const int top = scene.probe.imageLabel()->mapToGlobal(QPoint(0, 0)).y();
-    const int row = compose::interlaceScreenRow(top, areaHeight, scene.probe.interlace_a().rows);
-    const QString label = byHeight
-        ? QStringLiteral(" ++++++ maybe OK? imageLabel->mapToGlobal(QPoint(0,0)): y: ")
-        : QStringLiteral(" ****** maybe NOT OK? imageLabel->mapToGlobal(QPoint(0,0)): y: ");
-    const bool odd = (row & 1) != 0;
-    const QStringList expected { QStringLiteral("temp_y_value:\"%1\"").arg(top),
-        label + QStringLiteral("\"%1\"").arg(row),
-        odd ? QStringLiteral("Interlaced Bild A") : QStringLiteral("Interlaced Bild B") };
-    QCOMPARE(captured, expected);
-    QVERIFY(samePixels(scene.shown(), odd ? scene.probe.interlace_a() : scene.probe.interlace_b()));
+    TestWindow test;
+    Bix_Viewer &w = test.window();
+    BixViewerProbe &p = test.probe();
+    w.resize(500, 400);
+    w.move(40, windowRow);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    // Left eye red, right eye blue.
+    fakeLoadedPicture(p,
+        { solidImage(picture.width(), picture.height(), cv::Scalar(0, 0, 255)),
+            solidImage(picture.width(), picture.height(), cv::Scalar(255, 0, 0)) },
+        0, 1);
+    p.updateTitleAndStatus(); // the status bar, as a decoded file brings it before its first draw
+    p.zoom_mode() = zoom;
+    p.view_mode() = View_Interlace;
+    p.showCurrentView(1);
+    if (scroll != 0) {
+        p.scrollArea()->verticalScrollBar()->setValue(scroll);
+        QCOMPARE(p.scrollArea()->verticalScrollBar()->value(), scroll - scroll % 2);
+    }
+    QCoreApplication::processEvents(); // what the window lays out after the draw
+    QCOMPARE(p.scrollArea()->horizontalScrollBar()->isVisible(), zoom);
+
+    // Which eye each row of the window shows, through the middle of the image area.
+    const QImage shot = w.grab().toImage();
+    const int top = w.mapToGlobal(QPoint(0, 0)).y();
+    const QRect area(p.scrollArea()->viewport()->mapTo(&w, QPoint(0, 0)), p.scrollArea()->viewport()->size());
+    int leftRows = 0;
+    int rightRows = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        const QColor c = shot.pixelColor(area.center().x(), y);
+        const bool red = c.red() > 200 && c.green() < 50 && c.blue() < 50;
+        const bool blue = c.blue() > 200 && c.green() < 50 && c.red() < 50;
+        if (red || blue)
+            QVERIFY2(((top + y) % 2 != 0) == red,
+                qPrintable(QStringLiteral("screen row %1 shows the %2 eye").arg(top + y).arg(red ? "left" : "right")));
+        leftRows += red;
+        rightRows += blue;
+    }
+    QVERIFY2(leftRows > 50 && rightRows > 50, "the interlace is not on screen");
+    // The picture shown is the one announced: A starts with a left-eye row.
+    const bool showsA = p.imageLabel()->pixmap().toImage().pixelColor(0, 0).red() > 200;
+    QCOMPARE(captured.last(), QString(showsA ? "Interlaced Bild A" : "Interlaced Bild B"));
 }
 
 void TestDrawing::interlaceMoveByOneRowShowsTheOtherPicture()

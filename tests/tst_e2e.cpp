@@ -5,27 +5,22 @@
 // settings the program wrote on its way out.
 
 #include "compose/anaglyph.h"
+#include "x_session.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QImage>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QSettings>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
-#include <csignal>
 #include <optional>
-#include <sys/prctl.h>
 #include <vector>
 
 #ifndef BIX_VIEWER_BINARY
@@ -41,123 +36,11 @@ const QString sampleName = QStringLiteral("sugarshack.mpo");
 // The fixed part of the title after the site's host name, and the file part after a decode.
 const QString titleTail = QStringLiteral(":  Bix-Viewer 0.96  (sugarshack.mpo)");
 
-// A helper process ends with the test process, also when the test dies without unwinding.
-void tieToParent(QProcess &process)
+// The viewer's window once the sample has been decoded: a host name followed by titleTail.
+bool isViewerWindow(const QString &title)
 {
-    process.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
-}
-
-// Stops a process that may still run: a polite request first, then a kill.
-void stopProcess(QProcess &process)
-{
-    if (process.state() == QProcess::NotRunning)
-        return;
-    process.terminate();
-    if (!process.waitForFinished(3000)) {
-        process.kill();
-        process.waitForFinished(3000);
-    }
-}
-
-// A virtual X server on a display number it picks itself; it goes with this object.
-class XServer
-{
-public:
-    ~XServer() { stopProcess(process); }
-
-    // Starts Xvfb and waits for it to name its display. False (with the reason) when it fails.
-    bool start(const QString &program, QString &error)
-    {
-        tieToParent(process);
-        process.setProcessChannelMode(QProcess::SeparateChannels);
-        // -displayfd 1: the server takes the first free display and writes its number to stdout.
-        // -noreset: an X server resets when its last client leaves and refuses connections
-        // meanwhile; every viewer of the test is such a last client.
-        process.start(program,
-            { QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-noreset"),
-                QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-screen"),
-                QStringLiteral("0"), QStringLiteral("1280x1024x24") });
-        if (!process.waitForStarted(5000)) {
-            error = QStringLiteral("Xvfb did not start: ") + process.errorString();
-            return false;
-        }
-        QByteArray out;
-        const QDeadlineTimer deadline(startDeadlineMs);
-        while (!out.contains('\n') && !deadline.hasExpired() && process.state() == QProcess::Running) {
-            process.waitForReadyRead(pollIntervalMs);
-            out += process.readAllStandardOutput();
-        }
-        bool ok = false;
-        const int number = out.trimmed().toInt(&ok);
-        if (!ok) {
-            error = QStringLiteral("Xvfb named no display: ")
-                + QString::fromLocal8Bit(process.readAllStandardError());
-            return false;
-        }
-        display = QStringLiteral(":") + QString::number(number);
-        return true;
-    }
-
-    QString display;
-
-private:
-    QProcess process;
-};
-
-// The environment of a program that talks to the X server: the real xcb platform, whatever the
-// test itself runs on.
-QProcessEnvironment xEnvironment(const QString &display, const QString &runtimeDir)
-{
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DISPLAY"), display);
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir);
-    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    env.remove(QStringLiteral("QT_QPA_PLATFORMTHEME"));
-    return env;
-}
-
-// Runs a tool to its end; its standard output, or nothing when it failed.
-std::optional<QByteArray> runTool(
-    const QString &program, const QStringList &arguments, const QProcessEnvironment &env)
-{
-    QProcess tool;
-    tieToParent(tool);
-    tool.setProcessEnvironment(env);
-    tool.start(program, arguments);
-    if (!tool.waitForFinished(15000) || tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0) {
-        stopProcess(tool);
-        return std::nullopt;
-    }
-    return tool.readAllStandardOutput();
-}
-
-struct WindowInfo
-{
-    QString id;
-    QString title;
-    QSize size;
-};
-
-// The top-level window whose title is a host name followed by titleTail, from xwininfo's tree.
-std::optional<WindowInfo> findViewerWindow(const QString &xwininfo, const QProcessEnvironment &env)
-{
-    const std::optional<QByteArray> tree =
-        runTool(xwininfo, { QStringLiteral("-root"), QStringLiteral("-tree") }, env);
-    if (!tree)
-        return std::nullopt;
-    static const QRegularExpression line(
-        QStringLiteral("^\\s*(0x[0-9a-f]+) \"(.*)\": .*\\s(\\d+)x(\\d+)\\+"));
-    for (const QString &text : QString::fromUtf8(*tree).split(QLatin1Char('\n'))) {
-        const QRegularExpressionMatch m = line.match(text);
-        if (!m.hasMatch())
-            continue;
-        const QString title = m.captured(2);
-        const QString host = title.left(title.size() - titleTail.size());
-        if (title.endsWith(titleTail) && !host.isEmpty() && !host.contains(QLatin1Char(' ')))
-            return WindowInfo { m.captured(1), title, QSize(m.captured(3).toInt(), m.captured(4).toInt()) };
-    }
-    return std::nullopt;
+    const QString host = title.left(title.size() - titleTail.size());
+    return title.endsWith(titleTail) && !host.isEmpty() && !host.contains(QLatin1Char(' '));
 }
 
 // The two eyes of the sample: its two JPEG images, the second from its start-of-image marker
@@ -253,17 +136,6 @@ cv::Mat expectedPicture(uint mode, const std::vector<cv::Mat> &eyes, cv::Size ar
     default:
         return compose::halfColorAnaglyph(left, right).colRange(shown);
     }
-}
-
-// A screenshot as an 8-bit BGR image.
-cv::Mat bgrOf(const QImage &shot)
-{
-    const QImage rgb = shot.convertToFormat(QImage::Format_RGB888);
-    const cv::Mat view(rgb.height(), rgb.width(), CV_8UC3, const_cast<uchar *>(rgb.constBits()),
-        static_cast<size_t>(rgb.bytesPerLine()));
-    cv::Mat bgr;
-    cv::cvtColor(view, bgr, cv::COLOR_RGB2BGR);
-    return bgr;
 }
 
 // Fewest background pixels that make a row or a column part of the image area.
@@ -454,24 +326,16 @@ private slots:
     void storedModeIsDrawnAndSettingsWritten();
 
 private:
-    QString tool(const char *name) { return QStandardPaths::findExecutable(QString::fromLatin1(name)); }
-
-    std::optional<XServer> server;
-    QString xwininfo;
-    QString import;
-    QString xdotool;
+    xsession::Tools tools;
+    std::optional<xsession::XServer> server;
     std::vector<cv::Mat> eyes;
 };
 
 void TestE2e::initTestCase()
 {
-    const QString xvfb = tool("Xvfb");
-    xwininfo = tool("xwininfo");
-    import = tool("import");
-    xdotool = tool("xdotool");
-    if (xvfb.isEmpty() || xwininfo.isEmpty() || import.isEmpty())
-        QSKIP("Xvfb, xwininfo (x11-utils) or import (imagemagick) is not installed; scripts/setup.sh "
-              "installs them");
+    tools = xsession::Tools::find();
+    if (!tools.missing().isEmpty())
+        QSKIP(qPrintable(tools.missing() + QStringLiteral(" not installed; the test command installs them")));
     QVERIFY2(QFileInfo::exists(QStringLiteral(BIX_VIEWER_BINARY)), BIX_VIEWER_BINARY);
 
     // The sample's second image starts at byte 60,008; both are 640 x 480.
@@ -486,15 +350,7 @@ void TestE2e::initTestCase()
 
     QString error;
     server.emplace();
-    QVERIFY2(server->start(xvfb, error), qPrintable(error));
-    // The server names its display before it may take connections: wait until a client gets in.
-    const QProcessEnvironment env = xEnvironment(server->display, QDir::tempPath());
-    const QDeadlineTimer deadline(startDeadlineMs);
-    bool accepting = false;
-    while (!(accepting = runTool(xwininfo, { QStringLiteral("-root") }, env).has_value())
-        && !deadline.hasExpired())
-        QTest::qWait(pollIntervalMs);
-    QVERIFY2(accepting, qPrintable("the X server on " + server->display + " takes no connection"));
+    QVERIFY2(server->start(tools, error), qPrintable(error));
 }
 
 void TestE2e::storedModeIsDrawnAndSettingsWritten_data()
@@ -514,60 +370,36 @@ void TestE2e::storedModeIsDrawnAndSettingsWritten()
     QFETCH(uint, mode);
     QFETCH(QString, storedText);
 
-    // The program and its settings file side by side in a folder of their own; the stored folder
-    // is another one, so that what is written back must come from the file opened.
-    QTemporaryDir home;
-    QVERIFY(home.isValid());
-    const QString program = home.filePath(QStringLiteral("bix-viewer"));
-    QVERIFY(QFile::copy(QStringLiteral(BIX_VIEWER_BINARY), program));
-    QVERIFY(QFile::setPermissions(program, QFile::permissions(program) | QFileDevice::ExeOwner));
-    const QString ini = home.filePath(QStringLiteral("Bix-Viewer.ini"));
-    {
-        QSettings settings(ini, QSettings::IniFormat);
-        settings.setValue(QStringLiteral("Dir-Path"), home.path());
-        settings.setValue(QStringLiteral("Viewing-Mode"), storedText);
-    }
-    QVERIFY(QDir(home.path()).mkdir(QStringLiteral("runtime")));
-    QFile::setPermissions(home.filePath(QStringLiteral("runtime")),
-        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    const QProcessEnvironment env = xEnvironment(server->display, home.filePath(QStringLiteral("runtime")));
-
+    xsession::ViewerHome home;
+    QString error;
+    QVERIFY2(home.prepare(QStringLiteral(BIX_VIEWER_BINARY), storedText, error), qPrintable(error));
+    const QProcessEnvironment env = home.environment(server->display);
     const QString samplesDir = QDir::cleanPath(QStringLiteral(BIX_SAMPLES_DIR));
     QProcess viewer;
-    tieToParent(viewer);
-    viewer.setProcessEnvironment(env);
-    viewer.setWorkingDirectory(home.path());
-    viewer.start(program, { samplesDir + QLatin1Char('/') + sampleName });
-    QVERIFY2(viewer.waitForStarted(5000), qPrintable(viewer.errorString()));
+    QVERIFY2(home.start(viewer, env, { samplesDir + QLatin1Char('/') + sampleName }), qPrintable(viewer.errorString()));
     const auto viewerOutput = [&viewer] { return QString::fromLocal8Bit(viewer.readAllStandardError()); };
 
     // The title names the file once it has been decoded.
-    std::optional<WindowInfo> window;
-    const QDeadlineTimer shown(startDeadlineMs);
-    while (!(window = findViewerWindow(xwininfo, env)) && !shown.hasExpired()
-        && viewer.state() == QProcess::Running)
-        QTest::qWait(pollIntervalMs);
+    const std::optional<xsession::WindowInfo> window =
+        xsession::waitForWindow(tools, env, isViewerWindow, viewer, startDeadlineMs);
     QVERIFY2(window,
         qPrintable(QStringLiteral("no window titled \"<host>%1\"; program output:\n%2")
                        .arg(titleTail, viewerOutput())));
-    QCOMPARE(window->size, QSize(800, 500));
+    QCOMPARE(window->geometry.size(), QSize(800, 500));
 
     // The picture follows the title in the same draw; it reaches the screen at the next paint.
-    const QString shotPath = home.filePath(QStringLiteral("shot.png"));
+    const QString shotPath = home.path(QStringLiteral("shot.png"));
     cv::Mat shot;
     std::optional<PictureBox> box;
     std::optional<Comparison> match;
     const QDeadlineTimer painted(paintDeadlineMs);
     do {
         QTest::qWait(pollIntervalMs);
-        if (!runTool(import, { QStringLiteral("-window"), window->id, shotPath }, env))
+        shot = xsession::screenshot(tools, env, window->id, shotPath);
+        if (shot.empty())
             continue;
-        const QImage image(shotPath);
-        if (image.isNull())
-            continue;
-        shot = bgrOf(image);
         box = locatePicture(shot);
-        match = box ? bestMatch(shot, *box, mode, eyes, window->size) : std::nullopt;
+        match = box ? bestMatch(shot, *box, mode, eyes, window->geometry.size()) : std::nullopt;
     } while (!(match && match->exact == match->pixels) && !painted.hasExpired());
 
     const QString shotsDir = qEnvironmentVariable("BIX_E2E_SHOTS");
@@ -602,15 +434,13 @@ void TestE2e::storedModeIsDrawnAndSettingsWritten()
     QVERIFY2(textPixels > 100,
         qPrintable(QStringLiteral("no text in the status bar: %1 dark pixels").arg(textPixels)));
 
-    if (xdotool.isEmpty())
-        QSKIP("xdotool is not installed: the window cannot be given Ctrl+Q");
-    QVERIFY(runTool(xdotool, { QStringLiteral("windowfocus"), QStringLiteral("--sync"), window->id }, env));
-    QVERIFY(runTool(xdotool, { QStringLiteral("key"), QStringLiteral("ctrl+q") }, env));
+    QVERIFY(xsession::xdotool(tools, env, { QStringLiteral("windowfocus"), QStringLiteral("--sync"), window->id }));
+    QVERIFY(xsession::xdotool(tools, env, { QStringLiteral("key"), QStringLiteral("ctrl+q") }));
     QVERIFY2(viewer.waitForFinished(exitDeadlineMs), "the window did not close on Ctrl+Q");
     QCOMPARE(viewer.exitStatus(), QProcess::NormalExit);
     QCOMPARE(viewer.exitCode(), 0);
 
-    QSettings written(ini, QSettings::IniFormat);
+    QSettings written(home.settings, QSettings::IniFormat);
     QCOMPARE(written.value(QStringLiteral("Dir-Path")).toString(), samplesDir);
     QCOMPARE(written.value(QStringLiteral("Viewing-Mode")).toString(), storedText);
 }

@@ -253,20 +253,66 @@ private slots:
         QVERIFY(!p.load_in_progress());
     }
 
-    void wiggleGoesOnAfterARefusedFile()
+    // Each way a read can end without a new picture: the file refused when it is decoded, and a
+    // stale read whose request for the wanted file is refused by its name or cannot be opened.
+    void wiggleGoesOnAfterAReadWithoutPicture_data()
     {
+        QTest::addColumn<QString>("wanted");
+        QTest::addColumn<bool>("removeWanted");
+        QTest::newRow("refused when decoded") << QString() << false;
+        QTest::newRow("stale, request refused by its name") << QStringLiteral("c.Mpo") << false;
+        QTest::newRow("stale, request cannot be opened") << QStringLiteral("c.mpo") << true;
+    }
+
+    void wiggleGoesOnAfterAReadWithoutPicture()
+    {
+        QFETCH(QString, wanted);
+        QFETCH(bool, removeWanted);
+        QTemporaryDir folder;
+        // Left eye red, right eye blue: the wiggle frames tell them apart.
+        const QByteArray redBlue = fixture::buildMpo({ fixture::jpegBytes(16, 8, cv::Scalar(0, 0, 255)),
+            fixture::jpegBytes(16, 8, cv::Scalar(255, 0, 0)) });
+        writeFile(folder.filePath("a.mpo"), redBlue);
+        writeFile(folder.filePath("b.mpo"), wanted.isEmpty() ? QByteArray(64, 'x') : redBlue);
+        if (!wanted.isEmpty())
+            writeFile(folder.filePath(wanted), redBlue);
         Bix_Viewer w;
         BixViewerProbe p(w);
-        w.openFileFromCommandLine(writeFile(dir.filePath("wiggle.mpo"), mpo({ { 16, 8 }, { 16, 8 } })));
+        ModalCatcher catcher;
+        w.openFileFromCommandLine(folder.filePath("a.mpo"));
         waitUntilIdle(p);
         QMetaObject::invokeMethod(&w, "BixView_04");
         QVERIFY(p.wiggle_running());
-        ModalCatcher catcher;
-        w.openFileFromCommandLine(writeFile(dir.filePath("refused.mpo"), QByteArray(64, 'x')));
+
+        QMetaObject::invokeMethod(&w, "higher_FileNo");
         QVERIFY(!p.wiggle_running()); // a read stops it
+        if (!wanted.isEmpty()) {
+            // Still within the read of b.mpo: the wanted file moves on, b.mpo goes stale.
+            QMetaObject::invokeMethod(&w, "higher_FileNo");
+            QCOMPARE(p.file_name(), wanted);
+            if (removeWanted)
+                QVERIFY(QFile::remove(folder.filePath(wanted)));
+        }
         waitUntilIdle(p);
-        QTRY_COMPARE(catcher.texts.size(), 1);
+        QCOMPARE(catcher.texts.size(), wanted.isEmpty() || removeWanted ? 1 : 0);
+        QVERIFY(!p.load_in_progress());
         QVERIFY(p.wiggle_running());
+
+        // The frames go on alternating the eyes of a.mpo.
+        QList<QRgb> frames;
+        for (int i = 0; i < 4; ++i) {
+            QMetaObject::invokeMethod(&w, "newTimerValue");
+            frames << p.imageLabel()->pixmap().toImage().pixel(0, 0);
+        }
+        const QRgb red = qRgb(255, 0, 0);
+        const QRgb blue = qRgb(0, 0, 255);
+        const auto near = [](QRgb a, QRgb b) {
+            return qAbs(qRed(a) - qRed(b)) < 8 && qAbs(qGreen(a) - qGreen(b)) < 8 && qAbs(qBlue(a) - qBlue(b)) < 8;
+        };
+        QVERIFY2(near(frames[0], frames[2]) && near(frames[1], frames[3]) && !near(frames[0], frames[1]),
+            "the wiggle does not alternate");
+        QVERIFY(near(frames[0], red) || near(frames[0], blue));
+        QVERIFY(near(frames[1], red) || near(frames[1], blue));
     }
 
     void strayEndSignalIsIgnored()

@@ -6,12 +6,15 @@
 #include "viewer/bix_viewer.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDebug>
 #include <QImage>
 #include <QLabel>
 #include <QPixmap>
 #include <QPoint>
+#include <QRect>
 #include <QScrollArea>
+#include <QStyle>
 
 #include <opencv2/imgproc.hpp>
 
@@ -27,6 +30,15 @@ void debugLine(const char *label, const QString &value)
 void debugLine(const char *label, long long value) { debugLine(label, QString::number(value)); }
 void debugLine(const char *label, double value) { debugLine(label, QString::number(value, 'g', 6)); }
 void debugLine(const char *label) { qDebug().noquote().nospace() << label; }
+
+// The rectangle in which `label` draws a pixmap of `size`: its contents less its margin, with the
+// pixmap placed by the label's alignment, as the label's own painting places it.
+QRect pixmapRect(const QLabel &label, QSize size)
+{
+    const int margin = label.margin();
+    const QRect contents = label.contentsRect().adjusted(margin, margin, -margin, -margin);
+    return QStyle::alignedRect(label.layoutDirection(), label.alignment(), size, contents);
+}
 
 // The display image `index`, or an empty image when the file has none of that index.
 cv::Mat displayImage(const std::vector<cv::Mat> &images, int64_t index)
@@ -279,9 +291,20 @@ void Bix_Viewer::showInterlacePicture()
 {
     if (interlace_a.empty() || interlace_a.type() != CV_8UC3)
         return;
+    // Where the picture's first row lands depends on the label's geometry, which the scroll area
+    // sets from the size of the pixmap shown (scroll bars appear or go, the label grows past the
+    // viewport). A picture of a new size is put up first and the layout that follows from it is
+    // done at once, so that the row is read from the geometry that the chosen picture will have.
+    const QSize pictureSize(interlace_a.cols, interlace_a.rows);
+    if (imageLabel->pixmap().size() != pictureSize)
+        showPicture(interlace_a);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     int temp_y_value = imageLabel->mapToGlobal(QPoint(0, 0)).y();
     debugLine("temp_y_value:", static_cast<long long>(temp_y_value));
-    temp_y_value = compose::interlaceScreenRow(temp_y_value, scrollArea->height(), interlace_a.rows);
+    // The screen row of the picture's first row: the label places its pixmap inside its contents
+    // by its alignment, the way the style draws it, whatever the frame, scroll bars and scroll
+    // position around it.
+    temp_y_value = imageLabel->mapToGlobal(pixmapRect(*imageLabel, pictureSize).topLeft()).y();
     debugLine(fit_by_height ? " ++++++ maybe OK? imageLabel->mapToGlobal(QPoint(0,0)): y: "
                             : " ****** maybe NOT OK? imageLabel->mapToGlobal(QPoint(0,0)): y: ",
         static_cast<long long>(temp_y_value));

@@ -64,11 +64,4 @@ InterlacedPictures interleaveRows(const cv::Mat &left, const cv::Mat &right)
     return pictures;
 }
 
-int interlaceScreenRow(int labelTop, int areaHeight, int pictureRows)
-{
-    if (static_cast<int64_t>(areaHeight) > static_cast<int64_t>(pictureRows) + 1)
-        return labelTop + (areaHeight - pictureRows) / 2 + 1;
-    return labelTop;
-}
-
 } // namespace compose

@@ -32,9 +32,4 @@ InterlacedPictures interleaveRows(const cv::Mat &left, const cv::Mat &right);
 // for unfit eyes.
 bool interleaveRowsInto(const cv::Mat &left, const cv::Mat &right, cv::Mat &a, cv::Mat &b);
 
-// Estimated screen row of the picture's top row: the label's top row, moved down by half the
-// spare height of the fit area (plus one) when the area is more than one row taller than the
-// picture, as when the label centres it.
-int interlaceScreenRow(int labelTop, int areaHeight, int pictureRows);
-
 } // namespace compose

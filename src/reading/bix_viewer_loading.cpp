@@ -76,6 +76,16 @@ void Bix_Viewer::showCannotLoad(const QString &path)
     QMessageBox::information(this, tr("Bix-Viewer"), text, QMessageBox::Ok);
 }
 
+void Bix_Viewer::readEndedWithoutPicture()
+{
+    // Everything on screen stays as it was, and later folder steps may load
+    // again. The read had stopped the wiggle; nothing is redrawn, so it goes
+    // on here with the pictures it showed.
+    load_in_progress = false;
+    if (picture_loaded && view_mode == View_Wiggle)
+        wiggle_running = true;
+}
+
 void Bix_Viewer::preProceedRawImage(unsigned int threadNumber)
 {
     // Only the end of a read that this window started is handed over.
@@ -89,7 +99,7 @@ void Bix_Viewer::preProceedRawImage(unsigned int threadNumber)
         // The user has asked for another file meanwhile: read that one now.
         requestLoad(file_path, current_slot);
         if (!read_under_way)
-            load_in_progress = false;
+            readEndedWithoutPicture();
         return;
     }
 
@@ -99,11 +109,7 @@ void Bix_Viewer::preProceedRawImage(unsigned int threadNumber)
     std::vector<cv::Mat> images = isMpo ? reading::decodeMpoImages(raw_buffer->bytes, read.image_sizes)
                                         : reading::decodeJps(raw_buffer->bytes);
     if (!allDecoded(images)) {
-        // Everything on screen stays as it was; the read had stopped the
-        // wiggle, which goes on with the pictures it showed.
-        load_in_progress = false;
-        if (picture_loaded && view_mode == View_Wiggle)
-            wiggle_running = true;
+        readEndedWithoutPicture();
         showCannotLoad(readPath);
         return;
     }

@@ -103,6 +103,7 @@ private:
     // reading (src/reading/bix_viewer_loading.cpp)
     bool requestLoad(const QString &path, int32_t slot);
     void showCannotLoad(const QString &path); // the information box naming the file
+    void readEndedWithoutPicture(); // a read that ends without a new picture: the screen stays
 
     // drawing (src/compose/bix_viewer_drawing.cpp)
     void showCurrentView(int32_t rebuild);

@@ -1,0 +1,258 @@
+#include "x_session.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTest>
+
+#include <opencv2/imgproc.hpp>
+
+#include <csignal>
+#include <cstdlib>
+#include <sys/prctl.h>
+
+namespace xsession {
+namespace {
+    constexpr int pollIntervalMs = 50;
+    constexpr int startDeadlineMs = 30000;
+
+    QString executable(const char *name) { return QStandardPaths::findExecutable(QString::fromLatin1(name)); }
+} // namespace
+
+Tools Tools::find()
+{
+    return { executable("Xvfb"), executable("xwininfo"), executable("import"), executable("xdotool") };
+}
+
+QString Tools::missing() const
+{
+    QStringList names;
+    if (xvfb.isEmpty())
+        names << QStringLiteral("Xvfb (xvfb)");
+    if (xwininfo.isEmpty())
+        names << QStringLiteral("xwininfo (x11-utils)");
+    if (import.isEmpty())
+        names << QStringLiteral("import (imagemagick)");
+    if (xdotool.isEmpty())
+        names << QStringLiteral("xdotool");
+    return names.join(QStringLiteral(", "));
+}
+
+void tieToParent(QProcess &process)
+{
+    process.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
+}
+
+void stopProcess(QProcess &process)
+{
+    if (process.state() == QProcess::NotRunning)
+        return;
+    process.terminate();
+    if (!process.waitForFinished(3000)) {
+        process.kill();
+        process.waitForFinished(3000);
+    }
+}
+
+std::optional<QByteArray> runTool(
+    const QString &program, const QStringList &arguments, const QProcessEnvironment &env)
+{
+    QProcess tool;
+    tieToParent(tool);
+    tool.setProcessEnvironment(env);
+    tool.start(program, arguments);
+    if (!tool.waitForFinished(15000) || tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0) {
+        stopProcess(tool);
+        return std::nullopt;
+    }
+    return tool.readAllStandardOutput();
+}
+
+QProcessEnvironment xEnvironment(const QString &display, const QString &runtimeDir, const QString &style)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), display);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir);
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    env.remove(QStringLiteral("QT_QPA_PLATFORMTHEME"));
+    // Set for the test program itself by Qt Test; a program started from it that inherits it
+    // keeps its debug output to itself.
+    env.remove(QStringLiteral("QT_QTESTLIB_RUNNING"));
+    if (style.isEmpty())
+        env.remove(QStringLiteral("QT_STYLE_OVERRIDE"));
+    else
+        env.insert(QStringLiteral("QT_STYLE_OVERRIDE"), style);
+    return env;
+}
+
+XServer::~XServer() { stopProcess(process); }
+
+bool XServer::start(const Tools &tools, QString &error)
+{
+    tieToParent(process);
+    process.setProcessChannelMode(QProcess::SeparateChannels);
+    // -displayfd 1: the server takes the first free display and writes its number to stdout.
+    // -noreset: an X server resets when its last client leaves and refuses connections
+    // meanwhile; every viewer of a test is such a last client.
+    process.start(tools.xvfb,
+        { QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-noreset"),
+            QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-screen"),
+            QStringLiteral("0"), QStringLiteral("1280x1024x24") });
+    if (!process.waitForStarted(5000)) {
+        error = QStringLiteral("Xvfb did not start: ") + process.errorString();
+        return false;
+    }
+    QByteArray out;
+    const QDeadlineTimer deadline(startDeadlineMs);
+    while (!out.contains('\n') && !deadline.hasExpired() && process.state() == QProcess::Running) {
+        process.waitForReadyRead(pollIntervalMs);
+        out += process.readAllStandardOutput();
+    }
+    bool ok = false;
+    const int number = out.trimmed().toInt(&ok);
+    if (!ok) {
+        error = QStringLiteral("Xvfb named no display: ")
+            + QString::fromLocal8Bit(process.readAllStandardError());
+        return false;
+    }
+    display = QStringLiteral(":") + QString::number(number);
+
+    // The server names its display before it may take connections: wait until a client gets in.
+    const QProcessEnvironment env = xEnvironment(display, QDir::tempPath());
+    while (!runTool(tools.xwininfo, { QStringLiteral("-root") }, env)) {
+        if (deadline.hasExpired()) {
+            error = QStringLiteral("the X server on ") + display + QStringLiteral(" takes no connection");
+            return false;
+        }
+        QTest::qWait(pollIntervalMs);
+    }
+    return true;
+}
+
+std::optional<WindowInfo> findWindow(
+    const Tools &tools, const QProcessEnvironment &env, const std::function<bool(const QString &)> &matches)
+{
+    const std::optional<QByteArray> tree =
+        runTool(tools.xwininfo, { QStringLiteral("-root"), QStringLiteral("-tree") }, env);
+    if (!tree)
+        return std::nullopt;
+    // A child of the root: its id, its title, its size and its absolute position.
+    static const QRegularExpression line(QStringLiteral(
+        "^\\s*(0x[0-9a-f]+) \"(.*)\": .*\\s(\\d+)x(\\d+)\\+-?\\d+\\+-?\\d+\\s+\\+(-?\\d+)\\+(-?\\d+)"));
+    for (const QString &text : QString::fromUtf8(*tree).split(QLatin1Char('\n'))) {
+        const QRegularExpressionMatch m = line.match(text);
+        if (m.hasMatch() && matches(m.captured(2)))
+            return WindowInfo { m.captured(1), m.captured(2),
+                QRect(m.captured(5).toInt(), m.captured(6).toInt(), m.captured(3).toInt(),
+                    m.captured(4).toInt()) };
+    }
+    return std::nullopt;
+}
+
+std::optional<WindowInfo> waitForWindow(const Tools &tools, const QProcessEnvironment &env,
+    const std::function<bool(const QString &)> &matches, const QProcess &owner, int deadlineMs)
+{
+    const QDeadlineTimer deadline(deadlineMs);
+    std::optional<WindowInfo> window;
+    while (!(window = findWindow(tools, env, matches)) && !deadline.hasExpired()
+        && owner.state() == QProcess::Running)
+        QTest::qWait(pollIntervalMs);
+    return window;
+}
+
+cv::Mat screenshot(const Tools &tools, const QProcessEnvironment &env, const QString &id, const QString &path)
+{
+    QFile::remove(path);
+    if (!runTool(tools.import, { QStringLiteral("-window"), id, path }, env))
+        return {};
+    const QImage shot = QImage(path).convertToFormat(QImage::Format_RGB888);
+    if (shot.isNull())
+        return {};
+    const cv::Mat view(shot.height(), shot.width(), CV_8UC3, const_cast<uchar *>(shot.constBits()),
+        static_cast<size_t>(shot.bytesPerLine()));
+    cv::Mat bgr;
+    cv::cvtColor(view, bgr, cv::COLOR_RGB2BGR);
+    return bgr;
+}
+
+bool xdotool(const Tools &tools, const QProcessEnvironment &env, const QStringList &arguments)
+{
+    return runTool(tools.xdotool, arguments, env).has_value();
+}
+
+std::optional<QPoint> findIcon(const cv::Mat &shot, const QString &icon, const QRect &within)
+{
+    const QImage image = QImage(icon).convertToFormat(QImage::Format_ARGB32);
+    if (image.isNull() || shot.empty())
+        return std::nullopt;
+    const QRect area = within.intersected(QRect(0, 0, shot.cols, shot.rows));
+    const auto matchesAt = [&](int x0, int y0) {
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb p = image.pixel(x, y);
+                if (qAlpha(p) != 255)
+                    continue;
+                const cv::Vec3b s = shot.at<cv::Vec3b>(y0 + y, x0 + x);
+                if (std::abs(s[2] - qRed(p)) > 2 || std::abs(s[1] - qGreen(p)) > 2
+                    || std::abs(s[0] - qBlue(p)) > 2)
+                    return false;
+            }
+        return true;
+    };
+    for (int y = area.top(); y + image.height() <= area.bottom() + 1; ++y)
+        for (int x = area.left(); x + image.width() <= area.right() + 1; ++x)
+            if (matchesAt(x, y))
+                return QPoint(x + image.width() / 2, y + image.height() / 2);
+    return std::nullopt;
+}
+
+bool ViewerHome::prepare(const QString &binary, const QString &viewMode, QString &error)
+{
+    if (!dir.isValid()) {
+        error = QStringLiteral("no temporary folder");
+        return false;
+    }
+    program = dir.filePath(QStringLiteral("bix-viewer"));
+    settings = dir.filePath(QStringLiteral("Bix-Viewer.ini"));
+    if (!QFile::copy(binary, program)
+        || !QFile::setPermissions(program, QFile::permissions(program) | QFileDevice::ExeOwner)) {
+        error = QStringLiteral("cannot copy the viewer ") + binary;
+        return false;
+    }
+    {
+        QSettings ini(settings, QSettings::IniFormat);
+        ini.setValue(QStringLiteral("Dir-Path"), dir.path());
+        ini.setValue(QStringLiteral("Viewing-Mode"), viewMode);
+    }
+    const QString runtime = dir.filePath(QStringLiteral("runtime"));
+    if (!QDir().mkpath(runtime)
+        || !QFile::setPermissions(
+            runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner)) {
+        error = QStringLiteral("cannot make the runtime folder ") + runtime;
+        return false;
+    }
+    return true;
+}
+
+QProcessEnvironment ViewerHome::environment(const QString &display, const QString &style) const
+{
+    return xEnvironment(display, dir.filePath(QStringLiteral("runtime")), style);
+}
+
+bool ViewerHome::start(QProcess &process, const QProcessEnvironment &env, const QStringList &arguments) const
+{
+    tieToParent(process);
+    process.setProcessEnvironment(env);
+    process.setWorkingDirectory(dir.path());
+    // What the viewer writes is its debug output, on its standard error.
+    process.setReadChannel(QProcess::StandardError);
+    process.start(program, arguments);
+    return process.waitForStarted(5000);
+}
+
+} // namespace xsession

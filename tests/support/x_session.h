@@ -1,0 +1,115 @@
+#pragma once
+
+#include <QByteArray>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <opencv2/core.hpp>
+
+#include <functional>
+#include <optional>
+
+// The real program under a real X server, for the end-to-end tests: a virtual X server, the X
+// tools that find, move, shoot and type into windows, and the built viewer copied into a folder
+// of its own beside a settings file.
+namespace xsession {
+
+// The X tools on the path; each empty where it is not installed.
+struct Tools
+{
+    QString xvfb;
+    QString xwininfo;
+    QString import; // ImageMagick
+    QString xdotool;
+
+    static Tools find();
+    // The names of the tools that are missing, empty when all are there.
+    QString missing() const;
+};
+
+// A helper process ends with the test process, also when the test dies without unwinding.
+void tieToParent(QProcess &process);
+
+// Stops a process that may still run: a polite request first, then a kill.
+void stopProcess(QProcess &process);
+
+// Runs a tool to its end; its standard output, or nothing when it failed.
+std::optional<QByteArray> runTool(
+    const QString &program, const QStringList &arguments, const QProcessEnvironment &env);
+
+// The environment of a program that talks to the X server on `display`: the real xcb platform,
+// whatever the test itself runs on, with `style` as the widget style when it is given.
+QProcessEnvironment xEnvironment(
+    const QString &display, const QString &runtimeDir, const QString &style = {});
+
+// A virtual X server of 1280 x 1024 pixels at 24 bits on a display number it picks itself; it
+// goes with this object.
+class XServer
+{
+public:
+    ~XServer();
+
+    // Starts Xvfb and waits until it takes connections. False, with the reason, when it fails.
+    bool start(const Tools &tools, QString &error);
+
+    QString display;
+
+private:
+    QProcess process;
+};
+
+struct WindowInfo
+{
+    QString id;
+    QString title;
+    QRect geometry; // on the screen
+};
+
+// The first top-level window whose title `matches`, from xwininfo's tree.
+std::optional<WindowInfo> findWindow(
+    const Tools &tools, const QProcessEnvironment &env, const std::function<bool(const QString &)> &matches);
+
+// Polls findWindow until the window is there, `deadlineMs` passes or `owner` ends.
+std::optional<WindowInfo> waitForWindow(const Tools &tools, const QProcessEnvironment &env,
+    const std::function<bool(const QString &)> &matches, const QProcess &owner, int deadlineMs);
+
+// A screenshot of the window `id` ("root" for the whole screen) as an 8-bit BGR image, made
+// through the file `path`; empty when it could not be taken.
+cv::Mat screenshot(
+    const Tools &tools, const QProcessEnvironment &env, const QString &id, const QString &path);
+
+// Runs xdotool with `arguments`; false when it fails.
+bool xdotool(const Tools &tools, const QProcessEnvironment &env, const QStringList &arguments);
+
+// Where `icon` (an image of the resource tree, drawn unscaled, as on a toolbar) stands in
+// `shot`, searched within `within`: the centre of the first place where every opaque pixel of
+// the icon matches; nothing when it is not found.
+std::optional<QPoint> findIcon(const cv::Mat &shot, const QString &icon, const QRect &within);
+
+// The built viewer copied into a temporary folder beside its settings file, as a user installs
+// it: the settings hold that folder as the last one, so that a folder written back comes from the
+// file opened, and `viewMode` as the stored view mode.
+class ViewerHome
+{
+public:
+    bool prepare(const QString &binary, const QString &viewMode, QString &error);
+
+    // The environment of the viewer on `display`, with a runtime folder of its own.
+    QProcessEnvironment environment(const QString &display, const QString &style = {}) const;
+    // Starts the viewer with `arguments` in `process`, reading its standard error (the debug
+    // output).
+    bool start(QProcess &process, const QProcessEnvironment &env, const QStringList &arguments) const;
+
+    QString path(const QString &name) const { return dir.filePath(name); }
+    QString program;
+    QString settings;
+
+private:
+    QTemporaryDir dir;
+};
+
+} // namespace xsession

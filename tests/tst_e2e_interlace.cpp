@@ -1,0 +1,210 @@
+// The line interlace as a 3D monitor shows it: the built viewer under a real X server opens an MPO
+// whose left eye is pure red and whose right eye is pure blue, in the stored interlace mode; the
+// test moves the window to an odd and to an even screen row, switches to zoom mode through the
+// toolbar and scrolls, and reads from screenshots of the whole screen which eye every screen row
+// shows. Left-eye rows belong on odd screen rows, right-eye rows on even ones, whatever the
+// style, the frame, the scroll bars and the window position.
+
+#include "mpo_fixture.h"
+#include "x_session.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <optional>
+
+#ifndef BIX_VIEWER_BINARY
+#error "BIX_VIEWER_BINARY must name the built viewer"
+#endif
+
+namespace {
+constexpr int startDeadlineMs = 30000;
+constexpr int settleDeadlineMs = 10000;
+constexpr int quietMs = 300;
+
+bool isRed(const cv::Vec3b &p) { return p[2] > 200 && p[1] < 60 && p[0] < 60; }
+bool isBlue(const cv::Vec3b &p) { return p[0] > 200 && p[1] < 60 && p[2] < 60; }
+
+// Rows of the screen that show the left eye (red) and the right eye (blue) through one column,
+// and the first row that shows an eye on the wrong parity.
+struct RowCount
+{
+    int left = 0;
+    int right = 0;
+    int wrongRow = -1;
+};
+
+RowCount countEyeRows(const cv::Mat &screen, int column, int top, int bottom)
+{
+    RowCount count;
+    for (int y = std::max(top, 0); y < std::min(bottom, screen.rows); ++y) {
+        const cv::Vec3b p = screen.at<cv::Vec3b>(y, column);
+        const bool left = isRed(p);
+        const bool right = isBlue(p);
+        count.left += left;
+        count.right += right;
+        if ((left && y % 2 == 0) || (right && y % 2 != 0)) {
+            if (count.wrongRow < 0)
+                count.wrongRow = y;
+        }
+    }
+    return count;
+}
+} // namespace
+
+class TestE2eInterlace : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void leftEyeOnOddScreenRows_data();
+    void leftEyeOnOddScreenRows();
+
+private:
+    // Reads what the viewer has written to its debug output until it has been quiet for a while:
+    // by then a redraw or a re-choice that an input caused has been made. The lines read.
+    QString settle(QProcess &viewer);
+
+    xsession::Tools tools;
+    std::optional<xsession::XServer> server;
+    QTemporaryDir files;
+};
+
+void TestE2eInterlace::initTestCase()
+{
+    tools = xsession::Tools::find();
+    if (!tools.missing().isEmpty())
+        QSKIP(qPrintable(tools.missing() + QStringLiteral(" not installed; the test command installs them")));
+    QVERIFY2(QFileInfo::exists(QStringLiteral(BIX_VIEWER_BINARY)), BIX_VIEWER_BINARY);
+    QString error;
+    server.emplace();
+    QVERIFY2(server->start(tools, error), qPrintable(error));
+
+    // Left eye red, right eye blue, in the sizes the cases need.
+    const auto redBlue = [](int width, int height) {
+        return fixture::buildMpo({ fixture::jpegBytes(width, height, cv::Scalar(0, 0, 255), 95),
+            fixture::jpegBytes(width, height, cv::Scalar(255, 0, 0), 95) });
+    };
+    QVERIFY(!fixture::writeFile(files, QStringLiteral("small.mpo"), redBlue(600, 301)).isEmpty());
+    QVERIFY(!fixture::writeFile(files, QStringLiteral("wide.mpo"), redBlue(1601, 301)).isEmpty());
+    QVERIFY(!fixture::writeFile(files, QStringLiteral("large.mpo"), redBlue(1601, 1201)).isEmpty());
+}
+
+QString TestE2eInterlace::settle(QProcess &viewer)
+{
+    QString lines;
+    const QDeadlineTimer deadline(settleDeadlineMs);
+    while (viewer.waitForReadyRead(quietMs) && !deadline.hasExpired())
+        lines += QString::fromLocal8Bit(viewer.readAllStandardError());
+    return lines + QString::fromLocal8Bit(viewer.readAllStandardError());
+}
+
+void TestE2eInterlace::leftEyeOnOddScreenRows_data()
+{
+    QTest::addColumn<QString>("style");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("zoom");
+    QTest::addColumn<bool>("scroll");
+    for (const char *style : { "", "windows" }) {
+        const char *name = *style ? style : "default style";
+        QTest::addRow("%s, fit", name) << style << "small.mpo" << false << false;
+        QTest::addRow("%s, zoom with a horizontal scroll bar", name) << style << "wide.mpo" << true << false;
+        QTest::addRow("%s, zoom scrolled down", name) << style << "large.mpo" << true << true;
+    }
+}
+
+void TestE2eInterlace::leftEyeOnOddScreenRows()
+{
+    QFETCH(QString, style);
+    QFETCH(QString, file);
+    QFETCH(bool, zoom);
+    QFETCH(bool, scroll);
+
+    xsession::ViewerHome home;
+    QString error;
+    QVERIFY2(home.prepare(QStringLiteral(BIX_VIEWER_BINARY), QStringLiteral("5"), error), qPrintable(error));
+    const QProcessEnvironment env = home.environment(server->display, style);
+    QProcess viewer;
+    QVERIFY2(home.start(viewer, env, { files.filePath(file) }), qPrintable(viewer.errorString()));
+    const auto stopViewer = qScopeGuard([&viewer] { xsession::stopProcess(viewer); });
+    const auto isViewer = [&file](
+                              const QString &title) { return title.endsWith(QLatin1Char('(') + file + ')'); };
+    std::optional<xsession::WindowInfo> window =
+        xsession::waitForWindow(tools, env, isViewer, viewer, startDeadlineMs);
+    if (!window)
+        QFAIL(qPrintable(QStringLiteral("no viewer window; program output:\n") + settle(viewer)));
+    QVERIFY2(settle(viewer).contains(QStringLiteral("Interlaced Bild")), "no interlace picture drawn");
+    const QString shotPath = home.path(QStringLiteral("shot.png"));
+
+    if (zoom) {
+        // The user switches to zoom mode with the toolbar button.
+        const cv::Mat shot = xsession::screenshot(tools, env, window->id, shotPath);
+        const std::optional<QPoint> button =
+            xsession::findIcon(shot, QStringLiteral(":/images/fit.png"), QRect(0, 0, shot.cols, 60));
+        QVERIFY2(button, "no zoom button on the toolbar");
+        QVERIFY(xsession::xdotool(tools, env,
+            { QStringLiteral("mousemove"), QStringLiteral("--window"), window->id,
+                QString::number(button->x()), QString::number(button->y()), QStringLiteral("click"),
+                QStringLiteral("1") }));
+        QVERIFY2(settle(viewer).contains(QStringLiteral("Interlaced Bild")), "no redraw in zoom mode");
+    }
+    if (scroll) {
+        // A click into the trough of the vertical scroll bar scrolls down by a page, whose height
+        // need not be even.
+        const QRect g = window->geometry;
+        const cv::Mat before = xsession::screenshot(tools, env, window->id, shotPath);
+        QVERIFY(xsession::xdotool(tools, env,
+            { QStringLiteral("mousemove"), QStringLiteral("--window"), window->id,
+                QString::number(g.width() - 7), QString::number(g.height() - 80), QStringLiteral("click"),
+                QStringLiteral("1") }));
+        settle(viewer);
+        const cv::Mat after = xsession::screenshot(tools, env, window->id, shotPath);
+        QVERIFY2(!before.empty() && !after.empty() && cv::norm(before, after, cv::NORM_INF) > 0,
+            "the picture did not scroll");
+    }
+
+    // Where the window stands, then at an odd and at an even screen row: the picture is chosen
+    // at the draw and again at each move.
+    for (int row : { window->geometry.top(), 101, 200 }) {
+        if (row != window->geometry.top()) {
+            QVERIFY(xsession::xdotool(tools, env,
+                { QStringLiteral("windowmove"), window->id, QStringLiteral("0"), QString::number(row) }));
+            const QString output = settle(viewer);
+            window = xsession::findWindow(tools, env, isViewer);
+            QVERIFY(window);
+            QCOMPARE(window->geometry.top(), row);
+            QVERIFY2(output.contains(QStringLiteral("moveEvent")), qPrintable(output));
+        }
+
+        const cv::Mat screen = xsession::screenshot(tools, env, QStringLiteral("root"), shotPath);
+        QVERIFY2(!screen.empty(), "no screenshot");
+        const QString shotsDir = qEnvironmentVariable("BIX_E2E_SHOTS");
+        if (!shotsDir.isEmpty())
+            QFile::copy(shotPath,
+                QDir(shotsDir).filePath(
+                    QStringLiteral("e2e-interlace-%1-row%2.png")
+                        .arg(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-'))
+                        .arg(row)));
+        const QRect g = window->geometry;
+        // Through the middle of the window, below the toolbars and above the status bar.
+        const RowCount count = countEyeRows(screen, g.center().x(), g.top() + 45, g.bottom() - 25);
+        const QString where =
+            QStringLiteral("window at row %1: %2 left-eye rows, %3 right-eye rows; row %4 wrong")
+                .arg(row)
+                .arg(count.left)
+                .arg(count.right)
+                .arg(count.wrongRow);
+        QVERIFY2(count.left > 100 && count.right > 100, qPrintable(where));
+        QVERIFY2(count.wrongRow < 0, qPrintable(where));
+    }
+}
+
+QTEST_MAIN(TestE2eInterlace)
+#include "tst_e2e_interlace.moc"
