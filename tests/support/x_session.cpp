@@ -14,6 +14,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <sys/prctl.h>
+#include <sys/types.h>
 
 namespace xsession {
 namespace {
@@ -132,6 +133,18 @@ bool XServer::start(const Tools &tools, QString &error)
         QTest::qWait(pollIntervalMs);
     }
     return true;
+}
+
+void XServer::pause()
+{
+    if (process.state() == QProcess::Running)
+        ::kill(static_cast<pid_t>(process.processId()), SIGSTOP);
+}
+
+void XServer::resume()
+{
+    if (process.state() == QProcess::Running)
+        ::kill(static_cast<pid_t>(process.processId()), SIGCONT);
 }
 
 std::optional<WindowInfo> findWindow(

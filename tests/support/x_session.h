@@ -56,6 +56,11 @@ public:
     // Starts Xvfb and waits until it takes connections. False, with the reason, when it fails.
     bool start(const Tools &tools, QString &error);
 
+    // Stops and resumes the server's process: while it stands still, a program that waits for
+    // it (to show what it has drawn, for example) waits in its user-interface thread.
+    void pause();
+    void resume();
+
     QString display;
 
 private:
