@@ -10,7 +10,6 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QHash>
 #include <QProcess>
 #include <QSettings>
@@ -29,7 +28,6 @@
 
 namespace {
 constexpr int pollIntervalMs = 50;
-constexpr int startDeadlineMs = 30000;
 constexpr int paintDeadlineMs = 10000;
 constexpr int exitDeadlineMs = 15000;
 const QString sampleName = QStringLiteral("sugarshack.mpo");
@@ -326,17 +324,15 @@ private slots:
     void storedModeIsDrawnAndSettingsWritten();
 
 private:
-    xsession::Tools tools;
-    std::optional<xsession::XServer> server;
+    xsession::Session session;
     std::vector<cv::Mat> eyes;
 };
 
 void TestE2e::initTestCase()
 {
-    tools = xsession::Tools::find();
-    if (!tools.missing().isEmpty())
-        QSKIP(qPrintable(tools.missing() + QStringLiteral(" not installed; the test command installs them")));
-    QVERIFY2(QFileInfo::exists(QStringLiteral(BIX_VIEWER_BINARY)), BIX_VIEWER_BINARY);
+    if (!session.tools.missing().isEmpty())
+        QSKIP(qPrintable(
+            session.tools.missing() + QStringLiteral(" not installed; the test command installs them")));
 
     // The sample's second image starts at byte 60,008; both are 640 x 480.
     qsizetype secondStart = -1;
@@ -349,8 +345,7 @@ void TestE2e::initTestCase()
     }
 
     QString error;
-    server.emplace();
-    QVERIFY2(server->start(tools, error), qPrintable(error));
+    QVERIFY2(session.start(QStringLiteral(BIX_VIEWER_BINARY), error), qPrintable(error));
 }
 
 void TestE2e::storedModeIsDrawnAndSettingsWritten_data()
@@ -370,41 +365,32 @@ void TestE2e::storedModeIsDrawnAndSettingsWritten()
     QFETCH(uint, mode);
     QFETCH(QString, storedText);
 
-    xsession::ViewerHome home;
-    QString error;
-    QVERIFY2(home.prepare(QStringLiteral(BIX_VIEWER_BINARY), storedText, error), qPrintable(error));
-    const QProcessEnvironment env = home.environment(server->display);
-    const QString samplesDir = QDir::cleanPath(QStringLiteral(BIX_SAMPLES_DIR));
-    QProcess viewer;
-    QVERIFY2(home.start(viewer, env, { samplesDir + QLatin1Char('/') + sampleName }), qPrintable(viewer.errorString()));
-    const auto viewerOutput = [&viewer] { return QString::fromLocal8Bit(viewer.readAllStandardError()); };
-
     // The title names the file once it has been decoded.
-    const std::optional<xsession::WindowInfo> window =
-        xsession::waitForWindow(tools, env, isViewerWindow, viewer, startDeadlineMs);
-    QVERIFY2(window,
-        qPrintable(QStringLiteral("no window titled \"<host>%1\"; program output:\n%2")
-                       .arg(titleTail, viewerOutput())));
-    QCOMPARE(window->geometry.size(), QSize(800, 500));
+    xsession::Viewer viewer(session);
+    const QString samplesDir = QDir::cleanPath(QStringLiteral(BIX_SAMPLES_DIR));
+    QString error;
+    QVERIFY2(viewer.start(storedText, { samplesDir + QLatin1Char('/') + sampleName }, isViewerWindow, error),
+        qPrintable(error));
+    QCOMPARE(viewer.window.geometry.size(), QSize(800, 500));
 
     // The picture follows the title in the same draw; it reaches the screen at the next paint.
-    const QString shotPath = home.path(QStringLiteral("shot.png"));
     cv::Mat shot;
     std::optional<PictureBox> box;
     std::optional<Comparison> match;
     const QDeadlineTimer painted(paintDeadlineMs);
     do {
         QTest::qWait(pollIntervalMs);
-        shot = xsession::screenshot(tools, env, window->id, shotPath);
+        shot = viewer.screenshot();
         if (shot.empty())
             continue;
         box = locatePicture(shot);
-        match = box ? bestMatch(shot, *box, mode, eyes, window->geometry.size()) : std::nullopt;
+        match = box ? bestMatch(shot, *box, mode, eyes, viewer.window.geometry.size()) : std::nullopt;
     } while (!(match && match->exact == match->pixels) && !painted.hasExpired());
 
     const QString shotsDir = qEnvironmentVariable("BIX_E2E_SHOTS");
     if (!shotsDir.isEmpty())
-        QFile::copy(shotPath, QDir(shotsDir).filePath(QStringLiteral("e2e-mode-%1.png").arg(mode)));
+        QFile::copy(viewer.path(QStringLiteral("shot.png")),
+            QDir(shotsDir).filePath(QStringLiteral("e2e-mode-%1.png").arg(mode)));
 
     QVERIFY2(!shot.empty(), "no screenshot of the window");
     QVERIFY2(box, "no picture in the image area");
@@ -434,13 +420,14 @@ void TestE2e::storedModeIsDrawnAndSettingsWritten()
     QVERIFY2(textPixels > 100,
         qPrintable(QStringLiteral("no text in the status bar: %1 dark pixels").arg(textPixels)));
 
-    QVERIFY(xsession::xdotool(tools, env, { QStringLiteral("windowfocus"), QStringLiteral("--sync"), window->id }));
-    QVERIFY(xsession::xdotool(tools, env, { QStringLiteral("key"), QStringLiteral("ctrl+q") }));
-    QVERIFY2(viewer.waitForFinished(exitDeadlineMs), "the window did not close on Ctrl+Q");
-    QCOMPARE(viewer.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(viewer.exitCode(), 0);
+    QVERIFY(
+        viewer.xdotool({ QStringLiteral("windowfocus"), QStringLiteral("--sync"), QStringLiteral("%w") }));
+    QVERIFY(viewer.xdotool({ QStringLiteral("key"), QStringLiteral("ctrl+q") }));
+    QVERIFY2(viewer.process.waitForFinished(exitDeadlineMs), "the window did not close on Ctrl+Q");
+    QCOMPARE(viewer.process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(viewer.process.exitCode(), 0);
 
-    QSettings written(home.settings, QSettings::IniFormat);
+    QSettings written(viewer.settings, QSettings::IniFormat);
     QCOMPARE(written.value(QStringLiteral("Dir-Path")).toString(), samplesDir);
     QCOMPARE(written.value(QStringLiteral("Viewing-Mode")).toString(), storedText);
 }

@@ -8,12 +8,9 @@
 #include "mpo_fixture.h"
 #include "x_session.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QProcess>
-#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -24,9 +21,6 @@
 #endif
 
 namespace {
-constexpr int startDeadlineMs = 30000;
-constexpr int settleDeadlineMs = 10000;
-constexpr int quietMs = 300;
 
 bool isRed(const cv::Vec3b &p) { return p[2] > 200 && p[1] < 60 && p[0] < 60; }
 bool isBlue(const cv::Vec3b &p) { return p[0] > 200 && p[1] < 60 && p[2] < 60; }
@@ -68,24 +62,17 @@ private slots:
     void leftEyeOnOddScreenRows();
 
 private:
-    // Reads what the viewer has written to its debug output until it has been quiet for a while:
-    // by then a redraw or a re-choice that an input caused has been made. The lines read.
-    QString settle(QProcess &viewer);
-
-    xsession::Tools tools;
-    std::optional<xsession::XServer> server;
+    xsession::Session session;
     QTemporaryDir files;
 };
 
 void TestE2eInterlace::initTestCase()
 {
-    tools = xsession::Tools::find();
-    if (!tools.missing().isEmpty())
-        QSKIP(qPrintable(tools.missing() + QStringLiteral(" not installed; the test command installs them")));
-    QVERIFY2(QFileInfo::exists(QStringLiteral(BIX_VIEWER_BINARY)), BIX_VIEWER_BINARY);
+    if (!session.tools.missing().isEmpty())
+        QSKIP(qPrintable(
+            session.tools.missing() + QStringLiteral(" not installed; the test command installs them")));
     QString error;
-    server.emplace();
-    QVERIFY2(server->start(tools, error), qPrintable(error));
+    QVERIFY2(session.start(QStringLiteral(BIX_VIEWER_BINARY), error), qPrintable(error));
 
     // Left eye red, right eye blue, in the sizes the cases need.
     const auto redBlue = [](int width, int height) {
@@ -95,15 +82,6 @@ void TestE2eInterlace::initTestCase()
     QVERIFY(!fixture::writeFile(files, QStringLiteral("small.mpo"), redBlue(600, 301)).isEmpty());
     QVERIFY(!fixture::writeFile(files, QStringLiteral("wide.mpo"), redBlue(1601, 301)).isEmpty());
     QVERIFY(!fixture::writeFile(files, QStringLiteral("large.mpo"), redBlue(1601, 1201)).isEmpty());
-}
-
-QString TestE2eInterlace::settle(QProcess &viewer)
-{
-    QString lines;
-    const QDeadlineTimer deadline(settleDeadlineMs);
-    while (viewer.waitForReadyRead(quietMs) && !deadline.hasExpired())
-        lines += QString::fromLocal8Bit(viewer.readAllStandardError());
-    return lines + QString::fromLocal8Bit(viewer.readAllStandardError());
 }
 
 void TestE2eInterlace::leftEyeOnOddScreenRows_data()
@@ -127,72 +105,57 @@ void TestE2eInterlace::leftEyeOnOddScreenRows()
     QFETCH(bool, zoom);
     QFETCH(bool, scroll);
 
-    xsession::ViewerHome home;
-    QString error;
-    QVERIFY2(home.prepare(QStringLiteral(BIX_VIEWER_BINARY), QStringLiteral("5"), error), qPrintable(error));
-    const QProcessEnvironment env = home.environment(server->display, style);
-    QProcess viewer;
-    QVERIFY2(home.start(viewer, env, { files.filePath(file) }), qPrintable(viewer.errorString()));
-    const auto stopViewer = qScopeGuard([&viewer] { xsession::stopProcess(viewer); });
+    xsession::Viewer viewer(session);
     const auto isViewer = [&file](
                               const QString &title) { return title.endsWith(QLatin1Char('(') + file + ')'); };
-    std::optional<xsession::WindowInfo> window =
-        xsession::waitForWindow(tools, env, isViewer, viewer, startDeadlineMs);
-    if (!window)
-        QFAIL(qPrintable(QStringLiteral("no viewer window; program output:\n") + settle(viewer)));
-    QVERIFY2(settle(viewer).contains(QStringLiteral("Interlaced Bild")), "no interlace picture drawn");
-    const QString shotPath = home.path(QStringLiteral("shot.png"));
+    QString error;
+    QVERIFY2(viewer.start(QStringLiteral("5"), { files.filePath(file) }, isViewer, error, style),
+        qPrintable(error));
+    QVERIFY2(viewer.settle().contains(QStringLiteral("Interlaced Bild")), "no interlace picture drawn");
 
     if (zoom) {
         // The user switches to zoom mode with the toolbar button.
-        const cv::Mat shot = xsession::screenshot(tools, env, window->id, shotPath);
+        const cv::Mat shot = viewer.screenshot();
         const std::optional<QPoint> button =
             xsession::findIcon(shot, QStringLiteral(":/images/fit.png"), QRect(0, 0, shot.cols, 60));
         QVERIFY2(button, "no zoom button on the toolbar");
-        QVERIFY(xsession::xdotool(tools, env,
-            { QStringLiteral("mousemove"), QStringLiteral("--window"), window->id,
-                QString::number(button->x()), QString::number(button->y()), QStringLiteral("click"),
-                QStringLiteral("1") }));
-        QVERIFY2(settle(viewer).contains(QStringLiteral("Interlaced Bild")), "no redraw in zoom mode");
+        QVERIFY(viewer.click(*button));
+        QVERIFY2(viewer.settle().contains(QStringLiteral("Interlaced Bild")), "no redraw in zoom mode");
     }
     if (scroll) {
         // A click into the trough of the vertical scroll bar scrolls down by a page, whose height
         // need not be even.
-        const QRect g = window->geometry;
-        const cv::Mat before = xsession::screenshot(tools, env, window->id, shotPath);
-        QVERIFY(xsession::xdotool(tools, env,
-            { QStringLiteral("mousemove"), QStringLiteral("--window"), window->id,
-                QString::number(g.width() - 7), QString::number(g.height() - 80), QStringLiteral("click"),
-                QStringLiteral("1") }));
-        settle(viewer);
-        const cv::Mat after = xsession::screenshot(tools, env, window->id, shotPath);
+        const QSize size = viewer.window.geometry.size();
+        const cv::Mat before = viewer.screenshot();
+        QVERIFY(viewer.click(QPoint(size.width() - 7, size.height() - 80)));
+        viewer.settle();
+        const cv::Mat after = viewer.screenshot();
         QVERIFY2(!before.empty() && !after.empty() && cv::norm(before, after, cv::NORM_INF) > 0,
             "the picture did not scroll");
     }
 
     // Where the window stands, then at an odd and at an even screen row: the picture is chosen
     // at the draw and again at each move.
-    for (int row : { window->geometry.top(), 101, 200 }) {
-        if (row != window->geometry.top()) {
-            QVERIFY(xsession::xdotool(tools, env,
-                { QStringLiteral("windowmove"), window->id, QStringLiteral("0"), QString::number(row) }));
-            const QString output = settle(viewer);
-            window = xsession::findWindow(tools, env, isViewer);
-            QVERIFY(window);
-            QCOMPARE(window->geometry.top(), row);
+    for (int row : { viewer.window.geometry.top(), 101, 200 }) {
+        if (row != viewer.window.geometry.top()) {
+            QVERIFY(viewer.xdotool({ QStringLiteral("windowmove"), QStringLiteral("%w"), QStringLiteral("0"),
+                QString::number(row) }));
+            const QString output = viewer.settle();
+            QVERIFY(viewer.findWindowAgain());
+            QCOMPARE(viewer.window.geometry.top(), row);
             QVERIFY2(output.contains(QStringLiteral("moveEvent")), qPrintable(output));
         }
 
-        const cv::Mat screen = xsession::screenshot(tools, env, QStringLiteral("root"), shotPath);
+        const cv::Mat screen = viewer.screenshot(true);
         QVERIFY2(!screen.empty(), "no screenshot");
         const QString shotsDir = qEnvironmentVariable("BIX_E2E_SHOTS");
         if (!shotsDir.isEmpty())
-            QFile::copy(shotPath,
+            QFile::copy(viewer.path(QStringLiteral("shot.png")),
                 QDir(shotsDir).filePath(
                     QStringLiteral("e2e-interlace-%1-row%2.png")
                         .arg(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-'))
                         .arg(row)));
-        const QRect g = window->geometry;
+        const QRect g = viewer.window.geometry;
         // Through the middle of the window, below the toolbars and above the status bar.
         const RowCount count = countEyeRows(screen, g.center().x(), g.top() + 45, g.bottom() - 25);
         const QString where =

@@ -9,7 +9,6 @@
 #include "x_session.h"
 
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -22,7 +21,6 @@
 #endif
 
 namespace {
-constexpr int startDeadlineMs = 30000;
 constexpr int framesDeadlineMs = 10000;
 constexpr int countingMs = 2000;
 const QString frameLine = QStringLiteral("border(esle): ");
@@ -52,64 +50,54 @@ private slots:
 
 private:
     // Frames per second that the viewer draws, counted over a while from its debug output.
-    double frameRate(QProcess &viewer);
+    double frameRate(xsession::Viewer &viewer);
 
-    xsession::Tools tools;
-    std::optional<xsession::XServer> server;
+    xsession::Session session;
     QTemporaryDir files;
 };
 
 void TestE2eWiggle::initTestCase()
 {
-    tools = xsession::Tools::find();
-    if (!tools.missing().isEmpty())
-        QSKIP(qPrintable(tools.missing() + QStringLiteral(" not installed; the test command installs them")));
-    QVERIFY2(QFileInfo::exists(QStringLiteral(BIX_VIEWER_BINARY)), BIX_VIEWER_BINARY);
+    if (!session.tools.missing().isEmpty())
+        QSKIP(qPrintable(
+            session.tools.missing() + QStringLiteral(" not installed; the test command installs them")));
     QString error;
-    server.emplace();
-    QVERIFY2(server->start(tools, error), qPrintable(error));
+    QVERIFY2(session.start(QStringLiteral(BIX_VIEWER_BINARY), error), qPrintable(error));
     const QByteArray mpo = fixture::buildMpo({ fixture::jpegBytes(600, 300, cv::Scalar(0, 0, 255), 95),
         fixture::withSegmentAfterSoi(
             fixture::jpegBytes(600, 300, cv::Scalar(255, 0, 0), 95), fixture::exifWithFujiParallax(1, 1)) });
     QVERIFY(!fixture::writeFile(files, QStringLiteral("wiggle.mpo"), mpo).isEmpty());
 }
 
-double TestE2eWiggle::frameRate(QProcess &viewer)
+double TestE2eWiggle::frameRate(xsession::Viewer &viewer)
 {
     // Frames held up meanwhile (a screenshot holds the X server, and the viewer with it) are
     // drawn first; then what was drawn before is dropped.
     QTest::qWait(500);
-    viewer.readAllStandardError();
+    viewer.output();
     QElapsedTimer clock;
     clock.start();
     QTest::qWait(countingMs);
-    const QString output = QString::fromLocal8Bit(viewer.readAllStandardError());
-    return output.count(frameLine) * 1000.0 / double(clock.elapsed());
+    return viewer.output().count(frameLine) * 1000.0 / double(clock.elapsed());
 }
 
 void TestE2eWiggle::wiggleAlternatesAndFollowsTheSlider()
 {
-    xsession::ViewerHome home;
-    QString error;
-    QVERIFY2(home.prepare(QStringLiteral(BIX_VIEWER_BINARY), QStringLiteral("6"), error), qPrintable(error));
-    const QProcessEnvironment env = home.environment(server->display);
-    QProcess viewer;
-    QVERIFY2(home.start(viewer, env, { files.filePath(QStringLiteral("wiggle.mpo")) }),
-        qPrintable(viewer.errorString()));
-    const auto stopViewer = qScopeGuard([&viewer] { xsession::stopProcess(viewer); });
+    xsession::Viewer viewer(session);
     const auto isViewer = [](const QString &title) { return title.endsWith(QStringLiteral("(wiggle.mpo)")); };
-    const std::optional<xsession::WindowInfo> window =
-        xsession::waitForWindow(tools, env, isViewer, viewer, startDeadlineMs);
-    QVERIFY2(window, "no viewer window");
+    QString error;
+    QVERIFY2(
+        viewer.start(QStringLiteral("6"), { files.filePath(QStringLiteral("wiggle.mpo")) }, isViewer, error),
+        qPrintable(error));
 
     // Both eyes come up in turn.
-    const QString shotPath = home.path(QStringLiteral("shot.png"));
     bool left = false;
     bool right = false;
     QElapsedTimer waited;
     waited.start();
-    while (!(left && right) && waited.elapsed() < framesDeadlineMs && viewer.state() == QProcess::Running) {
-        const Frame frame = frameIn(xsession::screenshot(tools, env, window->id, shotPath));
+    while (!(left && right) && waited.elapsed() < framesDeadlineMs
+        && viewer.process.state() == QProcess::Running) {
+        const Frame frame = frameIn(viewer.screenshot());
         left = left || frame == Frame::Left;
         right = right || frame == Frame::Right;
     }
@@ -119,7 +107,7 @@ void TestE2eWiggle::wiggleAlternatesAndFollowsTheSlider()
     // The slider starts in the middle: a frame every 240 ms. Dragged to its left end, the
     // fastest: a frame every 80 ms.
     const double startRate = frameRate(viewer);
-    const cv::Mat shot = xsession::screenshot(tools, env, window->id, shotPath);
+    const cv::Mat shot = viewer.screenshot();
     const QRect toolbars(0, 0, shot.cols, 60);
     const std::optional<QPoint> wiggleButton =
         xsession::findIcon(shot, QStringLiteral(":/images/ana04.png"), toolbars);
@@ -130,10 +118,8 @@ void TestE2eWiggle::wiggleAlternatesAndFollowsTheSlider()
     // near its left end moves the handle there, and the Home key takes it to the end.
     const QPoint nearLeftEnd(wiggleButton->x() + 22, wiggleButton->y());
     QVERIFY(nearLeftEnd.x() < sideBySideButton->x() - 20);
-    QVERIFY(xsession::xdotool(tools, env,
-        { QStringLiteral("mousemove"), QStringLiteral("--window"), window->id,
-            QString::number(nearLeftEnd.x()), QString::number(nearLeftEnd.y()), QStringLiteral("click"),
-            QStringLiteral("1"), QStringLiteral("key"), QStringLiteral("Home") }));
+    QVERIFY(viewer.click(nearLeftEnd));
+    QVERIFY(viewer.xdotool({ QStringLiteral("key"), QStringLiteral("Home") }));
     const double fastRate = frameRate(viewer);
     const QString rates =
         QStringLiteral("%1 frames a second at the start, %2 with the slider at its left end")
@@ -145,10 +131,10 @@ void TestE2eWiggle::wiggleAlternatesAndFollowsTheSlider()
 
     // The frames are drawn in the user-interface thread, which waits while the X server stands
     // still: no frame comes then, and the wiggle goes on when the server does.
-    server->pause();
-    const auto resumeServer = qScopeGuard([this] { server->resume(); });
+    session.server.pause();
+    const auto resumeServer = qScopeGuard([this] { session.server.resume(); });
     const double heldRate = frameRate(viewer);
-    server->resume();
+    session.server.resume();
     const double resumedRate = frameRate(viewer);
     const QString held = QStringLiteral("%1 frames a second while the X server stands still, %2 after")
                              .arg(heldRate)

@@ -3,6 +3,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QRegularExpression>
 #include <QSettings>
@@ -20,6 +21,8 @@ namespace xsession {
 namespace {
     constexpr int pollIntervalMs = 50;
     constexpr int startDeadlineMs = 30000;
+    constexpr int settleDeadlineMs = 10000;
+    constexpr int quietMs = 300;
 
     QString executable(const char *name) { return QStandardPaths::findExecutable(QString::fromLatin1(name)); }
 } // namespace
@@ -224,17 +227,33 @@ std::optional<QPoint> findIcon(const cv::Mat &shot, const QString &icon, const Q
     return std::nullopt;
 }
 
-bool ViewerHome::prepare(const QString &binary, const QString &viewMode, QString &error)
+bool Session::start(const QString &binary, QString &error)
 {
-    if (!dir.isValid()) {
-        error = QStringLiteral("no temporary folder");
+    viewer = binary;
+    if (!QFileInfo(binary).isExecutable()) {
+        error = QStringLiteral("no viewer program at ") + binary;
         return false;
     }
-    program = dir.filePath(QStringLiteral("bix-viewer"));
+    return server.start(tools, error);
+}
+
+Viewer::~Viewer() { stopProcess(process); }
+
+bool Viewer::start(const QString &viewMode, const QStringList &arguments,
+    const std::function<bool(const QString &)> &matches, QString &error, const QString &style)
+{
+    const QString program = dir.filePath(QStringLiteral("bix-viewer"));
     settings = dir.filePath(QStringLiteral("Bix-Viewer.ini"));
-    if (!QFile::copy(binary, program)
+    const QString runtime = dir.filePath(QStringLiteral("runtime"));
+    if (!dir.isValid() || !QFile::copy(session.viewer, program)
         || !QFile::setPermissions(program, QFile::permissions(program) | QFileDevice::ExeOwner)) {
-        error = QStringLiteral("cannot copy the viewer ") + binary;
+        error = QStringLiteral("cannot copy the viewer ") + session.viewer;
+        return false;
+    }
+    if (!QDir().mkpath(runtime)
+        || !QFile::setPermissions(
+            runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner)) {
+        error = QStringLiteral("cannot make the runtime folder ") + runtime;
         return false;
     }
     {
@@ -242,30 +261,63 @@ bool ViewerHome::prepare(const QString &binary, const QString &viewMode, QString
         ini.setValue(QStringLiteral("Dir-Path"), dir.path());
         ini.setValue(QStringLiteral("Viewing-Mode"), viewMode);
     }
-    const QString runtime = dir.filePath(QStringLiteral("runtime"));
-    if (!QDir().mkpath(runtime)
-        || !QFile::setPermissions(
-            runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner)) {
-        error = QStringLiteral("cannot make the runtime folder ") + runtime;
-        return false;
-    }
-    return true;
-}
-
-QProcessEnvironment ViewerHome::environment(const QString &display, const QString &style) const
-{
-    return xEnvironment(display, dir.filePath(QStringLiteral("runtime")), style);
-}
-
-bool ViewerHome::start(QProcess &process, const QProcessEnvironment &env, const QStringList &arguments) const
-{
+    env = xEnvironment(session.server.display, runtime, style);
+    titleMatches = matches;
     tieToParent(process);
     process.setProcessEnvironment(env);
     process.setWorkingDirectory(dir.path());
-    // What the viewer writes is its debug output, on its standard error.
     process.setReadChannel(QProcess::StandardError);
     process.start(program, arguments);
-    return process.waitForStarted(5000);
+    if (!process.waitForStarted(5000)) {
+        error = QStringLiteral("the viewer did not start: ") + process.errorString();
+        return false;
+    }
+    const std::optional<WindowInfo> shown =
+        waitForWindow(session.tools, env, titleMatches, process, startDeadlineMs);
+    if (!shown) {
+        error = QStringLiteral("no viewer window with the title expected; program output:\n") + output();
+        return false;
+    }
+    window = *shown;
+    return true;
+}
+
+QString Viewer::output() { return QString::fromLocal8Bit(process.readAllStandardError()); }
+
+QString Viewer::settle()
+{
+    QString lines;
+    const QDeadlineTimer deadline(settleDeadlineMs);
+    while (process.waitForReadyRead(quietMs) && !deadline.hasExpired())
+        lines += output();
+    return lines + output();
+}
+
+bool Viewer::findWindowAgain()
+{
+    const std::optional<WindowInfo> found = findWindow(session.tools, env, titleMatches);
+    if (found)
+        window = *found;
+    return found.has_value();
+}
+
+cv::Mat Viewer::screenshot(bool ofScreen)
+{
+    return xsession::screenshot(session.tools, env, ofScreen ? QStringLiteral("root") : window.id,
+        dir.filePath(QStringLiteral("shot.png")));
+}
+
+bool Viewer::xdotool(QStringList arguments)
+{
+    arguments.replaceInStrings(QStringLiteral("%w"), window.id);
+    return xsession::xdotool(session.tools, env, arguments);
+}
+
+bool Viewer::click(QPoint point)
+{
+    return xdotool({ QStringLiteral("mousemove"), QStringLiteral("--window"), QStringLiteral("%w"),
+        QString::number(point.x()), QString::number(point.y()), QStringLiteral("click"),
+        QStringLiteral("1") });
 }
 
 } // namespace xsession

@@ -95,26 +95,62 @@ bool xdotool(const Tools &tools, const QProcessEnvironment &env, const QStringLi
 // the icon matches; nothing when it is not found.
 std::optional<QPoint> findIcon(const cv::Mat &shot, const QString &icon, const QRect &within);
 
-// The built viewer copied into a temporary folder beside its settings file, as a user installs
-// it: the settings hold that folder as the last one, so that a folder written back comes from the
-// file opened, and `viewMode` as the stored view mode.
-class ViewerHome
+// The X tools and a virtual X server for the end-to-end tests of one test program, and the built
+// viewer that they run.
+struct Session
+{
+    // Checks the viewer `binary` and starts the server. False, with the reason, when it fails.
+    bool start(const QString &binary, QString &error);
+
+    Tools tools = Tools::find();
+    XServer server;
+    QString viewer;
+};
+
+// One run of the built viewer on the session's server, as a user installs it: the program copied
+// into a temporary folder beside its settings file. It is stopped, if it still runs, when this
+// object goes.
+class Viewer
 {
 public:
-    bool prepare(const QString &binary, const QString &viewMode, QString &error);
+    explicit Viewer(const Session &session)
+        : session(session)
+    {
+    }
+    ~Viewer();
 
-    // The environment of the viewer on `display`, with a runtime folder of its own.
-    QProcessEnvironment environment(const QString &display, const QString &style = {}) const;
-    // Starts the viewer with `arguments` in `process`, reading its standard error (the debug
-    // output).
-    bool start(QProcess &process, const QProcessEnvironment &env, const QStringList &arguments) const;
+    // Writes the settings (the viewer's own folder as the last one, so that a folder written back
+    // comes from the file opened, and `viewMode` as the stored view mode), starts the program with
+    // `arguments` under the widget style `style` (empty: the default) and waits until a window
+    // whose title `matches` shows. False, with the reason and the program's output, when it fails.
+    bool start(const QString &viewMode, const QStringList &arguments,
+        const std::function<bool(const QString &)> &matches, QString &error, const QString &style = {});
+
+    // What the program has written to its debug output (its standard error) since the last read.
+    QString output();
+    // Reads the debug output until the program has been quiet for a while: by then the redraw or
+    // the re-choice that an input caused is done. The lines read.
+    QString settle();
+    // Reads the window's place and size again, after a move. False when the window is gone.
+    bool findWindowAgain();
+    // A screenshot of the window, or of the whole screen when `ofScreen`; empty when it failed.
+    cv::Mat screenshot(bool ofScreen = false);
+    // Runs xdotool with `arguments`; "%w" among them stands for the window. False when it fails.
+    bool xdotool(QStringList arguments);
+    // A mouse click at `point` of the window.
+    bool click(QPoint point);
 
     QString path(const QString &name) const { return dir.filePath(name); }
-    QString program;
+
+    QProcess process;
+    QProcessEnvironment env;
+    WindowInfo window;
     QString settings;
 
 private:
+    const Session &session;
     QTemporaryDir dir;
+    std::function<bool(const QString &)> titleMatches;
 };
 
 } // namespace xsession
