@@ -127,7 +127,6 @@ void TestControls::zoomOnWhileWigglingFallsBackToLeftEye()
 {
     TestWindow t;
     BixViewerProbe &p = t.probe();
-    const bool drawing = drawingAvailable(p);
     fakeLoadedPicture(p, { solidImage(200, 100, red), solidImage(200, 100, blue) }, 0, 1);
     p.zoomCombo()->setCurrentIndex(2); // 200%
     QVERIFY(QMetaObject::invokeMethod(&t.window(), "BixView_04"));
@@ -144,8 +143,6 @@ void TestControls::zoomOnWhileWigglingFallsBackToLeftEye()
     QVERIFY(!p.actionWiggle()->isChecked());
     QVERIFY(!p.actionWiggle()->isEnabled());
     QVERIFY(p.wiggleSlider()->isEnabled());
-    if (!drawing)
-        QSKIP("the picture output is not built yet");
     QVERIFY(!p.wiggle_running());
     // The last of the two draws shows the left eye at the zoom factor.
     QCOMPARE(p.imageLabel()->pixmap().size(), QSize(400, 200));
@@ -170,7 +167,6 @@ void TestControls::backToFitEnablesWiggleAndKeepsMode()
 {
     TestWindow t;
     BixViewerProbe &p = t.probe();
-    const bool drawing = drawingAvailable(p);
     fakeLoadedPicture(p, { solidImage(200, 100, red), solidImage(200, 100, blue) }, 0, 1);
     QVERIFY(QMetaObject::invokeMethod(&t.window(), "BixView_04"));
     QVERIFY(QMetaObject::invokeMethod(&t.window(), "ZoomMode"));
@@ -187,8 +183,6 @@ void TestControls::backToFitEnablesWiggleAndKeepsMode()
     QCOMPARE(p.view_mode(), View_LeftImage);
     QCOMPARE(p.zoomCombo()->currentIndex(), 7);
     QCOMPARE(p.zoom_factor(), -2.0f);
-    if (!drawing)
-        QSKIP("the picture output is not built yet");
     QVERIFY(!p.wiggle_running());
     QCOMPARE(zoomed.size(), QSize(100, 50));
     QVERIFY(p.imageLabel()->pixmap().cacheKey() != zoomed.cacheKey());
@@ -225,13 +219,10 @@ void TestControls::zoomFactorWithoutPictureIsUsedAtFirstDraw()
 {
     TestWindow t;
     BixViewerProbe &p = t.probe();
-    const bool drawing = drawingAvailable(p);
     QVERIFY(QMetaObject::invokeMethod(&t.window(), "ZoomMode"));
     p.zoomCombo()->setCurrentIndex(9); // 25%
     QCOMPARE(p.zoom_factor(), -4.0f);
     QVERIFY(p.imageLabel()->pixmap().isNull());
-    if (!drawing)
-        QSKIP("the picture output is not built yet");
 
     fakeLoadedPicture(p, { solidImage(400, 200, red), solidImage(400, 200, blue) }, 0, 1);
     p.view_mode() = View_LeftImage;
@@ -243,7 +234,6 @@ void TestControls::imageStepsStopAtBothEnds()
 {
     TestWindow t;
     BixViewerProbe &p = t.probe();
-    const bool drawing = drawingAvailable(p);
     fakeLoadedPicture(
         p, { solidImage(64, 32, red), solidImage(64, 32, green), solidImage(64, 32, blue) }, 0, 2);
     p.view_mode() = View_AllImages;
@@ -271,8 +261,7 @@ void TestControls::imageStepsStopAtBothEnds()
         QVERIFY2(p.actionPrevImage()->isEnabled() == step.prev, what);
         QVERIFY2(p.actionNextImage()->isEnabled() == step.next, what);
         QVERIFY2(!p.status_text().isEmpty(), what);
-        if (drawing)
-            QVERIFY2(shownColour(p) == colours[step.index], what);
+        QVERIFY2(shownColour(p) == colours[step.index], what);
     }
 }
 
@@ -348,7 +337,6 @@ void TestControls::resizeRedrawsOnlyWithPicture()
 {
     TestWindow t;
     BixViewerProbe &p = t.probe();
-    const bool drawing = drawingAvailable(p);
     p.view_mode() = View_LeftImage;
     QResizeEvent resize(QSize(900, 600), QSize(800, 500));
     QCoreApplication::sendEvent(&t.window(), &resize);
@@ -357,8 +345,6 @@ void TestControls::resizeRedrawsOnlyWithPicture()
     fakeLoadedPicture(p, { solidImage(64, 32, red), solidImage(64, 32, blue) }, 0, 1);
     p.display_images().clear();
     QCoreApplication::sendEvent(&t.window(), &resize);
-    if (!drawing)
-        QSKIP("the picture output is not built yet");
     // The display images were rebuilt from the source images before the draw.
     QCOMPARE(p.display_images().size(), size_t(2));
     QVERIFY(!p.imageLabel()->pixmap().isNull());
