@@ -391,6 +391,13 @@ void TestControls::zoomOnWhileWigglingFallsBackToLeftEye()
     QVERIFY(QMetaObject::invokeMethod(&t.window(), "BixView_04"));
     p.actionWiggle()->setChecked(true);
     p.wiggle_running() = true;
+    // What the label shows when the left-eye action gets its check mark; until then it shows the
+    // anaglyph drawn when the zoom factor was chosen.
+    cv::Mat shownAtCheck;
+    connect(p.actionLeftImage(), &QAction::toggled, this, [&](bool checked) {
+        if (checked)
+            shownAtCheck = shownPicture(p);
+    });
 
     QVERIFY(QMetaObject::invokeMethod(&t.window(), "ZoomMode"));
 
@@ -403,7 +410,9 @@ void TestControls::zoomOnWhileWigglingFallsBackToLeftEye()
     QVERIFY(!p.actionWiggle()->isEnabled());
     QVERIFY(p.wiggleSlider()->isEnabled());
     QVERIFY(!p.wiggle_running());
-    // The last of the two draws shows the left eye at the zoom factor.
+    // The first of the two draws, before the check mark, shows the left eye from the display
+    // images as they were; the last one shows it at the zoom factor.
+    QVERIFY(samePixels(shownAtCheck, solidImage(200, 100, red)));
     QCOMPARE(p.imageLabel()->pixmap().size(), QSize(400, 200));
     QCOMPARE(shownColour(p), red);
 }
