@@ -118,8 +118,6 @@ private slots:
         window = std::make_unique<TestWindow>();
         window->window().resize(320, 240);
         window->window().show();
-        // The screen checks compare the label's picture: it must be drawn.
-        QVERIFY2(drawingAvailable(window->probe()), "the window puts no picture on its label");
     }
 
     void cleanupTestCase() { window.reset(); }

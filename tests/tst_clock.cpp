@@ -138,7 +138,6 @@ void TestClock::wiggleFrameOrder()
     QFETCH(QList<int>, next);
     TestWindow t;
     BixViewerProbe &p = t.probe();
-    const bool drawing = drawingAvailable(p);
     std::vector<cv::Mat> pictures;
     for (int i = 0; i < images; ++i)
         pictures.push_back(solidImage(64, 32, eyeColours[i]));
@@ -149,10 +148,8 @@ void TestClock::wiggleFrameOrder()
         p.wiggle_running() = true;
         QVERIFY(QMetaObject::invokeMethod(&t.window(), "newTimerValue"));
         QCOMPARE(int(p.wiggle_index()), next[step]);
-        if (drawing) {
-            const QColor c = p.imageLabel()->pixmap().toImage().pixelColor(0, 0);
-            QCOMPARE(cv::Scalar(c.blue(), c.green(), c.red()), eyeColours[shown[step]]);
-        }
+        const QColor c = p.imageLabel()->pixmap().toImage().pixelColor(0, 0);
+        QCOMPARE(cv::Scalar(c.blue(), c.green(), c.red()), eyeColours[shown[step]]);
     }
 }
 

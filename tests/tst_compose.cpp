@@ -549,6 +549,7 @@ void TestCompose::sideBySideSize_data()
     QTest::addColumn<QString>("factor");
     QTest::newRow("fit narrows") << true << 1000 << 500 << 375 << true << QStringLiteral("0.535906");
     QTest::newRow("fit, odd area") << true << 1001 << 500 << 375 << true << QStringLiteral("0.535906");
+    QTest::newRow("fit, height truncated") << true << 932 << 466 << 349 << true << QStringLiteral("0.499464");
     QTest::newRow("fit, half fits") << true << 2000 << 933 << 700 << false << QString();
     QTest::newRow("zoom keeps size") << false << 100 << 933 << 700 << false << QString();
     QTest::newRow("fit, tiny area") << true << 1 << 1 << 1 << true << QStringLiteral("0");

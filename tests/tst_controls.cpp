@@ -1,13 +1,28 @@
+#include "compose/anaglyph.h"
+#include "compose/interlace.h"
+#include "compose/side_by_side.h"
+#include "modal_catcher.h"
+#include "mpo_fixture.h"
+#include "test_images.h"
 #include "test_window.h"
 
 #include <QCloseEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMoveEvent>
 #include <QPixmap>
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QStatusBar>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <algorithm>
+#include <utility>
 
 namespace {
 const cv::Scalar red(0, 0, 255);
@@ -19,6 +34,101 @@ cv::Scalar shownColour(BixViewerProbe &probe)
 {
     const QColor c = probe.imageLabel()->pixmap().toImage().pixelColor(0, 0);
     return cv::Scalar(c.blue(), c.green(), c.red());
+}
+
+// How a user reaches an action: its toolbar button, its entry in the menu of the menu button, or
+// its shortcut.
+enum class Via { ToolBar, Menu, Shortcut };
+
+QAction *actionByText(Bix_Viewer &w, const QString &text)
+{
+    for (QAction *action : w.findChildren<QAction *>()) {
+        if (action->text() == text)
+            return action;
+    }
+    return nullptr;
+}
+
+// Triggers the action of that text as a user would; false when the way is not there.
+bool triggerAsUser(Bix_Viewer &w, const QString &text, Via via)
+{
+    QAction *action = actionByText(w, text);
+    if (!action)
+        return false;
+    switch (via) {
+    case Via::ToolBar:
+        for (QToolBar *bar : w.findChildren<QToolBar *>()) {
+            auto *button = qobject_cast<QToolButton *>(bar->widgetForAction(action));
+            if (button && button->isVisible()) {
+                QTest::mouseClick(button, Qt::LeftButton);
+                return true;
+            }
+        }
+        return false;
+    case Via::Menu:
+        for (auto *button : w.findChildren<QToolButton *>()) {
+            QMenu *menu = button->menu();
+            if (!menu || !menu->actions().contains(action))
+                continue;
+            // The menu pops up at the press and runs an event loop of its own until it closes.
+            QTimer::singleShot(0, menu, [menu, action] {
+                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+            });
+            QTest::mouseClick(button, Qt::LeftButton);
+            return !menu->isVisible();
+        }
+        return false;
+    case Via::Shortcut:
+        QTest::keySequence(&w, action->shortcut());
+        return true;
+    }
+    return false;
+}
+
+// The controls whose enabled state the actions change, by name, those enabled.
+QStringList enabledControls(BixViewerProbe &p)
+{
+    const std::pair<const char *, bool> controls[] = { { "previous file", p.actionPrevFile()->isEnabled() },
+        { "next file", p.actionNextFile()->isEnabled() }, { "print", p.actionPrint()->isEnabled() },
+        { "previous image", p.actionPrevImage()->isEnabled() },
+        { "next image", p.actionNextImage()->isEnabled() }, { "wiggle", p.actionWiggle()->isEnabled() },
+        { "zoom box", p.zoomCombo()->isEnabled() } };
+    QStringList names;
+    for (const auto &[name, enabled] : controls) {
+        if (enabled)
+            names << QString::fromLatin1(name);
+    }
+    return names;
+}
+
+// The pictures that the named view composes from the current file's images, as the label shows
+// them; the interlace has one for each row order, and "none" none.
+QList<cv::Mat> expectedPictures(BixViewerProbe &p, const QString &picture)
+{
+    const std::vector<cv::Mat> &images = p.source_images();
+    const cv::Mat &left = images.at(p.meta().left_index);
+    const cv::Mat &right = images.at(p.meta().right_index);
+    if (picture == QLatin1String("left"))
+        return { left };
+    if (picture == QLatin1String("right"))
+        return { right };
+    if (picture == QLatin1String("image 1"))
+        return { images.at(1) };
+    if (picture == QLatin1String("half colour"))
+        return { compose::halfColorAnaglyph(left, right) };
+    if (picture == QLatin1String("full colour"))
+        return { compose::fullColorAnaglyph(left, right) };
+    if (picture == QLatin1String("grey"))
+        return { compose::grayAnaglyph(left, right) };
+    if (picture == QLatin1String("interlace")) {
+        const compose::HalvedEyes halved = compose::halveForInterlace(left, right);
+        const compose::InterlacedPictures rows = compose::interleaveRows(halved.left, halved.right);
+        return { rows.a, rows.b };
+    }
+    if (picture == QLatin1String("side by side"))
+        return { compose::sideBySide(
+            left, right, compose::sideBySideSize(left.size(), true, p.scrollArea()->width())) };
+    return {};
 }
 
 // Debug lines written while a scope is alive.
@@ -46,11 +156,16 @@ private:
 };
 } // namespace
 
+Q_DECLARE_METATYPE(Via)
+
 class TestControls : public QObject
 {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
+    void actionTriggeredAsAUserWould_data();
+    void actionTriggeredAsAUserWould();
     void viewModeSlotSetsMode_data();
     void viewModeSlotSetsMode();
     void nothingDrawnWithoutPicture();
@@ -69,7 +184,151 @@ private slots:
     void moveRechoosesInterlaceOnly_data();
     void moveRechoosesInterlaceOnly();
     void closeIsAccepted();
+
+private:
+    // a.mpo, b.mpo and c.mpo, each of two eyes of their own colours.
+    QTemporaryDir folder;
 };
+
+void TestControls::initTestCase()
+{
+    QVERIFY(folder.isValid());
+    const cv::Scalar colours[][2] = { { red, blue }, { green, red }, { blue, green } };
+    for (int i = 0; i < 3; ++i) {
+        const QString name = QStringLiteral("%1.mpo").arg(QChar(u'a' + i));
+        QVERIFY(!fixture::writeFile(folder, name,
+            fixture::buildMpo(
+                { fixture::jpegBytes(24, 16, colours[i][0]), fixture::jpegBytes(24, 16, colours[i][1]) }))
+                     .isEmpty());
+    }
+}
+
+void TestControls::actionTriggeredAsAUserWould_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<Via>("via");
+    QTest::addColumn<QStringList>("before"); // actions triggered first, on their toolbar buttons
+    QTest::addColumn<uint>("mode");
+    QTest::addColumn<QString>("checked");
+    QTest::addColumn<QString>("picture");
+    QTest::addColumn<QStringList>("enabled");
+    QTest::addColumn<QString>("file"); // the file the title names
+    QTest::addColumn<QStringList>("aside"); // boxes shown, dialogs rejected, the window closed
+
+    const QString half = QStringLiteral("&Anaglyph Half Color(Red/Cyan)");
+    const QString full = QStringLiteral("&Anaglyph Full Color(Red/Cyan)");
+    const QString left = QStringLiteral("&Left Image");
+    const QString right = QStringLiteral("&Right Image");
+    const QString grey = QStringLiteral("&Anaglyph Gray(Red/Cyan)");
+    const QString interlace = QStringLiteral("&Interlace");
+    const QString wiggle = QStringLiteral("&Wiggle Mode(in Fit To Window - Mode only)");
+    const QString sideBySide = QStringLiteral("&Side by Side");
+    const QString all = QStringLiteral("&All Images");
+    const QString nextImage = QStringLiteral("&Next Image");
+    const QStringList files { "previous file", "next file" };
+    const QStringList drawn = files + QStringList { "print", "wiggle" };
+    const QStringList undrawn = files + QStringList { "wiggle" };
+    const QStringList allImages = files + QStringList { "print", "next image", "wiggle" };
+    const QStringList none;
+
+    // The window starts on b.mpo (in the middle of its folder) in view mode 7, which draws
+    // nothing and has no action; its picture has three images, the eyes 0 and 2.
+    QTest::newRow("open") << "&Open..." << Via::ToolBar << none << 7u << QString() << "none" << undrawn
+                          << "b.mpo" << QStringList { "dialog rejected" };
+    QTest::newRow("previous file") << "&Previous Image File" << Via::ToolBar << QStringList { left } << 2u
+                                   << left << "left" << QStringList { "next file", "print", "wiggle" }
+                                   << "a.mpo" << none;
+    QTest::newRow("next file") << "&Next Image File" << Via::ToolBar << QStringList { right } << 3u << right
+                               << "right" << QStringList { "previous file", "print", "wiggle" } << "c.mpo"
+                               << none;
+    QTest::newRow("zoom while wiggling")
+        << "&Zoom/Fit To Window - Mode" << Via::ToolBar << QStringList { wiggle } << 2u << left << "left"
+        << files + QStringList { "zoom box" } << "b.mpo" << none;
+    QTest::newRow("print, placed nowhere") << "&Print..." << Via::Shortcut << QStringList { left } << 2u
+                                           << left << "left" << drawn << "b.mpo" << none;
+    QTest::newRow("half colour") << half << Via::ToolBar << none << 0u << half << "half colour" << drawn
+                                 << "b.mpo" << none;
+    QTest::newRow("full colour") << full << Via::ToolBar << none << 1u << full << "full colour" << drawn
+                                 << "b.mpo" << none;
+    QTest::newRow("left") << left << Via::ToolBar << none << 2u << left << "left" << drawn << "b.mpo" << none;
+    QTest::newRow("right") << right << Via::ToolBar << none << 3u << right << "right" << drawn << "b.mpo"
+                           << none;
+    QTest::newRow("grey") << grey << Via::ToolBar << none << 4u << grey << "grey" << drawn << "b.mpo" << none;
+    QTest::newRow("interlace") << interlace << Via::ToolBar << none << 5u << interlace << "interlace"
+                               << undrawn << "b.mpo" << none;
+    QTest::newRow("wiggle") << wiggle << Via::ToolBar << none << 6u << wiggle << "none" << undrawn << "b.mpo"
+                            << none;
+    QTest::newRow("side by side") << sideBySide << Via::ToolBar << none << 9u << sideBySide << "side by side"
+                                  << drawn << "b.mpo" << none;
+    QTest::newRow("previous image") << "&Previous Image" << Via::ToolBar << QStringList { all, nextImage }
+                                    << 8u << all << "left" << allImages << "b.mpo" << none;
+    QTest::newRow("all images") << all << Via::ToolBar << none << 8u << all << "left" << allImages << "b.mpo"
+                                << none;
+    QTest::newRow("next image") << nextImage << Via::ToolBar << QStringList { all } << 8u << all << "image 1"
+                                << files + QStringList { "print", "previous image", "next image", "wiggle" }
+                                << "b.mpo" << none;
+    QTest::newRow("about") << "&About" << Via::Menu << none << 7u << QString() << "none" << undrawn << "b.mpo"
+                           << QStringList { "About Bix-Viewer" };
+    QTest::newRow("quit") << "&Quit" << Via::Shortcut << none << 7u << QString() << "none" << undrawn
+                          << "b.mpo" << QStringList { "window closed" };
+}
+
+void TestControls::actionTriggeredAsAUserWould()
+{
+    QFETCH(QString, action);
+    QFETCH(Via, via);
+    QFETCH(QStringList, before);
+    QFETCH(uint, mode);
+    QFETCH(QString, checked);
+    QFETCH(QString, picture);
+    QFETCH(QStringList, enabled);
+    QFETCH(QString, file);
+    QFETCH(QStringList, aside);
+    TestWindow t;
+    Bix_Viewer &w = t.window();
+    BixViewerProbe &p = t.probe();
+    ModalCatcher catcher;
+    p.view_mode() = View_None;
+    p.viewGroup()->checkedAction()->setChecked(false);
+    fakeLoadedPicture(p, { patterned(16, 8, 1), patterned(16, 8, 2), patterned(16, 8, 3) }, 0, 2);
+    p.dir_path() = folder.path();
+    p.file_name() = QStringLiteral("b.mpo");
+    QVERIFY(QMetaObject::invokeMethod(&w, "Get_Dir_Info"));
+    QVERIFY(QMetaObject::invokeMethod(&w, "Get_Dir_Img_No"));
+    p.updateFileActions();
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QVERIFY(p.imageLabel()->pixmap().isNull());
+    QSignalSpy readEnds(p.read_threads()[0], &Kel_Read_Thread::preloadFinished);
+
+    for (const QString &first : before)
+        QVERIFY2(triggerAsUser(w, first, Via::ToolBar), qPrintable(first));
+    QVERIFY(triggerAsUser(w, action, via));
+    if (p.read_under_way()) {
+        QVERIFY(readEnds.count() > 0 || readEnds.wait(5000));
+        QCoreApplication::sendPostedEvents(&w, QEvent::MetaCall); // the hand-over of the read
+        QVERIFY(!p.read_under_way());
+    }
+
+    QCOMPARE(p.view_mode(), mode);
+    QAction *current = p.viewGroup()->checkedAction();
+    QCOMPARE(current ? current->text() : QString(), checked);
+    QCOMPARE(enabledControls(p), enabled);
+    QCOMPARE(w.windowTitle(), p.base_title() + "(" + file + ")");
+    const cv::Mat shown = shownPicture(p);
+    const QList<cv::Mat> expected = expectedPictures(p, picture);
+    const bool shownAsExpected = expected.isEmpty()
+        ? shown.empty()
+        : std::any_of(expected.begin(), expected.end(),
+            [&](const cv::Mat &candidate) { return samePixels(shown, candidate); });
+    QVERIFY2(shownAsExpected, qPrintable(QStringLiteral("not the picture \"%1\"").arg(picture)));
+    QStringList seen = catcher.titles;
+    for (int i = 0; i < catcher.dialogsRejected; ++i)
+        seen << QStringLiteral("dialog rejected");
+    if (!w.isVisible())
+        seen << QStringLiteral("window closed");
+    QCOMPARE(seen, aside);
+}
 
 void TestControls::viewModeSlotSetsMode_data()
 {
@@ -127,12 +386,18 @@ void TestControls::zoomOnWhileWigglingFallsBackToLeftEye()
 {
     TestWindow t;
     BixViewerProbe &p = t.probe();
-    const bool drawing = drawingAvailable(p);
     fakeLoadedPicture(p, { solidImage(200, 100, red), solidImage(200, 100, blue) }, 0, 1);
     p.zoomCombo()->setCurrentIndex(2); // 200%
     QVERIFY(QMetaObject::invokeMethod(&t.window(), "BixView_04"));
     p.actionWiggle()->setChecked(true);
     p.wiggle_running() = true;
+    // What the label shows when the left-eye action gets its check mark; until then it shows the
+    // anaglyph drawn when the zoom factor was chosen.
+    cv::Mat shownAtCheck;
+    connect(p.actionLeftImage(), &QAction::toggled, this, [&](bool checked) {
+        if (checked)
+            shownAtCheck = shownPicture(p);
+    });
 
     QVERIFY(QMetaObject::invokeMethod(&t.window(), "ZoomMode"));
 
@@ -144,10 +409,10 @@ void TestControls::zoomOnWhileWigglingFallsBackToLeftEye()
     QVERIFY(!p.actionWiggle()->isChecked());
     QVERIFY(!p.actionWiggle()->isEnabled());
     QVERIFY(p.wiggleSlider()->isEnabled());
-    if (!drawing)
-        QSKIP("the picture output is not built yet");
     QVERIFY(!p.wiggle_running());
-    // The last of the two draws shows the left eye at the zoom factor.
+    // The first of the two draws, before the check mark, shows the left eye from the display
+    // images as they were; the last one shows it at the zoom factor.
+    QVERIFY(samePixels(shownAtCheck, solidImage(200, 100, red)));
     QCOMPARE(p.imageLabel()->pixmap().size(), QSize(400, 200));
     QCOMPARE(shownColour(p), red);
 }
@@ -170,7 +435,6 @@ void TestControls::backToFitEnablesWiggleAndKeepsMode()
 {
     TestWindow t;
     BixViewerProbe &p = t.probe();
-    const bool drawing = drawingAvailable(p);
     fakeLoadedPicture(p, { solidImage(200, 100, red), solidImage(200, 100, blue) }, 0, 1);
     QVERIFY(QMetaObject::invokeMethod(&t.window(), "BixView_04"));
     QVERIFY(QMetaObject::invokeMethod(&t.window(), "ZoomMode"));
@@ -187,8 +451,6 @@ void TestControls::backToFitEnablesWiggleAndKeepsMode()
     QCOMPARE(p.view_mode(), View_LeftImage);
     QCOMPARE(p.zoomCombo()->currentIndex(), 7);
     QCOMPARE(p.zoom_factor(), -2.0f);
-    if (!drawing)
-        QSKIP("the picture output is not built yet");
     QVERIFY(!p.wiggle_running());
     QCOMPARE(zoomed.size(), QSize(100, 50));
     QVERIFY(p.imageLabel()->pixmap().cacheKey() != zoomed.cacheKey());
@@ -225,13 +487,10 @@ void TestControls::zoomFactorWithoutPictureIsUsedAtFirstDraw()
 {
     TestWindow t;
     BixViewerProbe &p = t.probe();
-    const bool drawing = drawingAvailable(p);
     QVERIFY(QMetaObject::invokeMethod(&t.window(), "ZoomMode"));
     p.zoomCombo()->setCurrentIndex(9); // 25%
     QCOMPARE(p.zoom_factor(), -4.0f);
     QVERIFY(p.imageLabel()->pixmap().isNull());
-    if (!drawing)
-        QSKIP("the picture output is not built yet");
 
     fakeLoadedPicture(p, { solidImage(400, 200, red), solidImage(400, 200, blue) }, 0, 1);
     p.view_mode() = View_LeftImage;
@@ -243,7 +502,6 @@ void TestControls::imageStepsStopAtBothEnds()
 {
     TestWindow t;
     BixViewerProbe &p = t.probe();
-    const bool drawing = drawingAvailable(p);
     fakeLoadedPicture(
         p, { solidImage(64, 32, red), solidImage(64, 32, green), solidImage(64, 32, blue) }, 0, 2);
     p.view_mode() = View_AllImages;
@@ -271,8 +529,7 @@ void TestControls::imageStepsStopAtBothEnds()
         QVERIFY2(p.actionPrevImage()->isEnabled() == step.prev, what);
         QVERIFY2(p.actionNextImage()->isEnabled() == step.next, what);
         QVERIFY2(!p.status_text().isEmpty(), what);
-        if (drawing)
-            QVERIFY2(shownColour(p) == colours[step.index], what);
+        QVERIFY2(shownColour(p) == colours[step.index], what);
     }
 }
 
@@ -348,7 +605,6 @@ void TestControls::resizeRedrawsOnlyWithPicture()
 {
     TestWindow t;
     BixViewerProbe &p = t.probe();
-    const bool drawing = drawingAvailable(p);
     p.view_mode() = View_LeftImage;
     QResizeEvent resize(QSize(900, 600), QSize(800, 500));
     QCoreApplication::sendEvent(&t.window(), &resize);
@@ -357,8 +613,6 @@ void TestControls::resizeRedrawsOnlyWithPicture()
     fakeLoadedPicture(p, { solidImage(64, 32, red), solidImage(64, 32, blue) }, 0, 1);
     p.display_images().clear();
     QCoreApplication::sendEvent(&t.window(), &resize);
-    if (!drawing)
-        QSKIP("the picture output is not built yet");
     // The display images were rebuilt from the source images before the draw.
     QCOMPARE(p.display_images().size(), size_t(2));
     QVERIFY(!p.imageLabel()->pixmap().isNull());

@@ -1,4 +1,3 @@
-#include "bix_viewer_probe.h"
 #include "compose/anaglyph.h"
 #include "compose/display.h"
 #include "compose/interlace.h"
@@ -66,19 +65,7 @@ struct Scene
         probe.showCurrentView(rebuild);
     }
 
-    // The picture the label shows, as an 8-bit BGR image; empty when it shows none.
-    cv::Mat shown()
-    {
-        const QPixmap pixmap = probe.imageLabel()->pixmap();
-        if (pixmap.isNull())
-            return {};
-        const QImage image = pixmap.toImage().convertToFormat(QImage::Format_RGB888);
-        const cv::Mat rgb(image.height(), image.width(), CV_8UC3, const_cast<uchar *>(image.constBits()),
-            static_cast<size_t>(image.bytesPerLine()));
-        cv::Mat bgr;
-        cv::cvtColor(rgb, bgr, cv::COLOR_RGB2BGR);
-        return bgr;
-    }
+    cv::Mat shown() { return shownPicture(probe); }
 
     std::unique_ptr<Bix_Viewer> window = std::make_unique<Bix_Viewer>();
     BixViewerProbe probe { *window };

@@ -160,7 +160,6 @@ private slots:
         TestWindow tw;
         Bix_Viewer &w = tw.window();
         BixViewerProbe &p = tw.probe();
-        QVERIFY2(drawingAvailable(p), "the window puts no picture on its label");
         // The clock as the program's entry point connects it.
         MyClock clock;
         QObject::connect(&clock, SIGNAL(TimeHit()), &w, SLOT(newTimerValue()), Qt::QueuedConnection);

@@ -209,11 +209,12 @@ private slots:
         QTest::addColumn<QString>("stored");
         QTest::addColumn<uint>("mode");
         QTest::addColumn<QString>("checked");
-        QTest::newRow("0") << "0" << 0u << "&Anaglyph Half Color(Red/Cyan)";
-        QTest::newRow("5") << "5" << 5u << "&Interlace";
-        QTest::newRow("7 has no action") << "7" << 7u << "";
-        QTest::newRow("8") << "8" << 8u << "&All Images";
-        QTest::newRow("12 checks mode 0, keeps 12") << "c" << 12u << "&Anaglyph Half Color(Red/Cyan)";
+        const char *const checked[] = { "&Anaglyph Half Color(Red/Cyan)", "&Anaglyph Full Color(Red/Cyan)",
+            "&Left Image", "&Right Image", "&Anaglyph Gray(Red/Cyan)", "&Interlace",
+            "&Wiggle Mode(in Fit To Window - Mode only)", "", "&All Images", "&Side by Side" };
+        // Mode 7 has no action; a mode above 9 checks that of mode 0 and keeps its number.
+        for (uint mode = 0; mode <= 12; ++mode)
+            QTest::addRow("%u", mode) << QString::number(mode, 16) << mode << checked[mode <= 9 ? mode : 0];
     }
 
     void storedViewModeIsChecked()

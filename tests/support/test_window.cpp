@@ -2,8 +2,11 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QPixmap>
+
+#include <opencv2/imgproc.hpp>
 
 QString programSettingsPath()
 {
@@ -37,10 +40,15 @@ void fakeLoadedPicture(
     probe.picture_loaded() = true;
 }
 
-bool drawingAvailable(BixViewerProbe &probe)
+cv::Mat shownPicture(BixViewerProbe &probe)
 {
-    probe.showPicture(solidImage(8, 8, cv::Scalar(1, 2, 3)));
-    const bool shown = !probe.imageLabel()->pixmap().isNull();
-    probe.imageLabel()->clear();
-    return shown;
+    const QPixmap pixmap = probe.imageLabel()->pixmap();
+    if (pixmap.isNull())
+        return {};
+    const QImage image = pixmap.toImage().convertToFormat(QImage::Format_RGB888);
+    const cv::Mat rgb(image.height(), image.width(), CV_8UC3, const_cast<uchar *>(image.constBits()),
+        static_cast<size_t>(image.bytesPerLine()));
+    cv::Mat bgr;
+    cv::cvtColor(rgb, bgr, cv::COLOR_RGB2BGR);
+    return bgr;
 }

@@ -37,6 +37,5 @@ cv::Mat solidImage(int width, int height, const cv::Scalar &bgr);
 void fakeLoadedPicture(
     BixViewerProbe &probe, const std::vector<cv::Mat> &images, uint32_t left_index, uint32_t right_index);
 
-// Whether the window's picture output puts a picture on its label; false
-// while the drawing is not built yet. Leaves the label empty.
-bool drawingAvailable(BixViewerProbe &probe);
+// The picture the window's label shows, as an 8-bit BGR image; empty when it shows none.
+cv::Mat shownPicture(BixViewerProbe &probe);
