@@ -1,8 +1,8 @@
 #include "bix_viewer_probe.h"
 #include "modal_catcher.h"
 #include "mpo_fixture.h"
+#include "test_window.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
@@ -10,40 +10,15 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <opencv2/imgcodecs.hpp>
-
 namespace {
-// A JPEG of one colour (BGR); OpenCV writes it with an APP0 marker after the
-// start of image, so JPEGs written one after another make a valid MPO.
-QByteArray jpeg(int width, int height, cv::Scalar colour)
-{
-    cv::Mat image(height, width, CV_8UC3, colour);
-    std::vector<uint8_t> encoded;
-    cv::imencode(".jpg", image, encoded, { cv::IMWRITE_JPEG_QUALITY, 100 });
-    return QByteArray(reinterpret_cast<const char *>(encoded.data()), static_cast<int>(encoded.size()));
-}
-
+// An MPO of plain images of these sizes.
 QByteArray mpo(const QList<QSize> &sizes)
 {
-    QByteArray bytes;
-    int shade = 40;
-    for (const QSize &size : sizes) {
-        bytes += jpeg(size.width(), size.height(), cv::Scalar(shade, 255 - shade, 128));
-        shade += 60;
-    }
-    return bytes;
+    QList<QByteArray> images;
+    for (const QSize &size : sizes)
+        images << fixture::jpegBytes(size.width(), size.height());
+    return fixture::buildMpo(images);
 }
-
-QString writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return {};
-    file.write(bytes);
-    return path;
-}
-
-void waitUntilIdle(BixViewerProbe &p) { QTRY_VERIFY_WITH_TIMEOUT(!p.read_under_way(), 10000); }
 
 QString samples() { return QStringLiteral(BIX_SAMPLES_DIR); }
 } // namespace
@@ -57,7 +32,7 @@ class TestLoading : public QObject
 private slots:
     void initTestCase()
     {
-        QFile::remove(QCoreApplication::applicationDirPath() + "/Bix-Viewer.ini");
+        QFile::remove(settingsPath());
         QVERIFY(dir.isValid());
     }
 
@@ -80,7 +55,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(int, format);
         const QString path =
-            name.isEmpty() ? QString() : writeFile(dir.filePath(name), mpo({ { 8, 8 }, { 8, 8 } }));
+            name.isEmpty() ? QString() : fixture::writeFile(dir, name, mpo({ { 8, 8 }, { 8, 8 } }));
         Bix_Viewer w;
         BixViewerProbe p(w);
         ModalCatcher catcher;
@@ -93,7 +68,7 @@ private slots:
         } else {
             QCOMPARE(p.raw_buffer()->format_code, format);
             QVERIFY(p.read_under_way());
-            waitUntilIdle(p);
+            QVERIFY(waitUntilIdle(p));
         }
         QVERIFY(catcher.texts.isEmpty());
     }
@@ -127,8 +102,8 @@ private slots:
         Bix_Viewer w;
         BixViewerProbe p(w);
         const QByteArray bytes = mpo(sizes);
-        w.openFileFromCommandLine(writeFile(dir.filePath("eyes.mpo"), bytes));
-        waitUntilIdle(p);
+        w.openFileFromCommandLine(fixture::writeFile(dir, "eyes.mpo", bytes));
+        QVERIFY(waitUntilIdle(p));
         QVERIFY(p.picture_loaded());
         QCOMPARE(p.meta().image_count, uint(sizes.size()));
         QCOMPARE(p.meta().left_index, 0u);
@@ -149,14 +124,14 @@ private slots:
             fixture::withSegmentAfterSoi(fixture::jpegBytes(40, 20), fixture::exifWithFujiParallax(-5, 2));
         Bix_Viewer w;
         BixViewerProbe p(w);
-        w.openFileFromCommandLine(writeFile(dir.filePath("fuji.mpo"), fixture::buildMpo({ left, right })));
-        waitUntilIdle(p);
+        w.openFileFromCommandLine(fixture::writeFile(dir, "fuji.mpo", fixture::buildMpo({ left, right })));
+        QVERIFY(waitUntilIdle(p));
         QVERIFY(p.parallax_known());
         QCOMPARE(p.meta().parallax_fraction, -2.5);
         QVERIFY(p.status_text().contains(", Parallax(Fujifilm): -2.5; FILE: fuji.mpo"));
 
-        w.openFileFromCommandLine(writeFile(dir.filePath("after.jps"), fixture::jpegBytes(40, 20)));
-        waitUntilIdle(p);
+        w.openFileFromCommandLine(fixture::writeFile(dir, "after.jps", fixture::jpegBytes(40, 20)));
+        QVERIFY(waitUntilIdle(p));
         QVERIFY(!p.parallax_known());
         QCOMPARE(p.meta().parallax_fraction, -2.5);
         QVERIFY(!p.status_text().contains("Parallax"));
@@ -171,14 +146,14 @@ private slots:
         Bix_Viewer w;
         BixViewerProbe p(w);
         w.openFileFromCommandLine(
-            writeFile(dir.filePath("plain3.mpo"), mpo({ { 8, 4 }, { 8, 4 }, { 8, 4 } })));
-        waitUntilIdle(p);
-        w.openFileFromCommandLine(writeFile(dir.filePath("fuji2.mpo"), fuji));
+            fixture::writeFile(dir, "plain3.mpo", mpo({ { 8, 4 }, { 8, 4 }, { 8, 4 } })));
+        QVERIFY(waitUntilIdle(p));
+        w.openFileFromCommandLine(fixture::writeFile(dir, "fuji2.mpo", fuji));
         p.read_threads()[0]->wait(); // the read has written its results; its hand-over has not run
         p.showCurrentView(1);
         QCOMPARE(p.meta().image_count, 3u);
         QVERIFY(p.status_text().startsWith("IMAGE: #: (3), 8x4; FILE: plain3.mpo"));
-        waitUntilIdle(p);
+        QVERIFY(waitUntilIdle(p));
         QCOMPARE(p.meta().image_count, 2u);
         QCOMPARE(p.meta().parallax_fraction, 0.75);
     }
@@ -192,14 +167,11 @@ private slots:
         whole(cv::Rect(0, 0, 32, 32)).setTo(cv::Scalar(0, 0, 255));
         whole(cv::Rect(32, 0, 32, 32)).setTo(cv::Scalar(255, 0, 0));
         whole.col(64).setTo(cv::Scalar(0, 255, 0));
-        std::vector<uint8_t> encoded;
-        cv::imencode(".jpg", whole, encoded, { cv::IMWRITE_JPEG_QUALITY, 100 });
         Bix_Viewer w;
         BixViewerProbe p(w);
         p.parallax_known() = true;
-        w.openFileFromCommandLine(writeFile(dir.filePath("odd.jps"),
-            QByteArray(reinterpret_cast<const char *>(encoded.data()), int(encoded.size()))));
-        waitUntilIdle(p);
+        w.openFileFromCommandLine(fixture::writeFile(dir, "odd.jps", fixture::jpegBytes(whole, 100)));
+        QVERIFY(waitUntilIdle(p));
         QCOMPARE(p.source_images().size(), size_t(2));
         const cv::Mat &left = p.source_images()[0];
         const cv::Mat &right = p.source_images()[1];
@@ -218,14 +190,16 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::newRow("empty mpo") << QByteArray() << "empty.mpo";
         QTest::newRow("no start marker") << QByteArray(500, 'x') << "none.mpo";
-        QTest::newRow("one image") << jpeg(8, 8, cv::Scalar(1, 2, 3)) << "single.mpo";
+        QTest::newRow("one image") << fixture::jpegBytes(8, 8, cv::Scalar(1, 2, 3)) << "single.mpo";
         QTest::newRow("broken second image")
-            << jpeg(8, 8, cv::Scalar(1, 2, 3)) + QByteArray("\xff\xd8\xff\xe1junk", 8) << "broken.mpo";
+            << fixture::jpegBytes(8, 8, cv::Scalar(1, 2, 3)) + QByteArray("\xff\xd8\xff\xe1junk", 8)
+            << "broken.mpo";
         QTest::newRow("three images, third broken")
-            << mpo({ { 8, 8 }, { 8, 8 } }) + jpeg(8, 8, cv::Scalar(9, 9, 9)).left(40) << "third.mpo";
+            << mpo({ { 8, 8 }, { 8, 8 } }) + fixture::jpegBytes(8, 8, cv::Scalar(9, 9, 9)).left(40)
+            << "third.mpo";
         QTest::newRow("empty jps") << QByteArray() << "empty.jps";
         QTest::newRow("random jps") << QByteArray(300, '\x5a') << "random.jps";
-        QTest::newRow("one column jps") << jpeg(1, 8, cv::Scalar(5, 5, 5)) << "narrow.jps";
+        QTest::newRow("one column jps") << fixture::jpegBytes(1, 8, cv::Scalar(5, 5, 5)) << "narrow.jps";
     }
 
     void undecodableFilesAreRefusedAndTheScreenStays()
@@ -234,17 +208,17 @@ private slots:
         QFETCH(QString, name);
         Bix_Viewer w;
         BixViewerProbe p(w);
-        w.openFileFromCommandLine(writeFile(dir.filePath("good.mpo"), mpo({ { 16, 8 }, { 16, 8 } })));
-        waitUntilIdle(p);
+        w.openFileFromCommandLine(fixture::writeFile(dir, "good.mpo", mpo({ { 16, 8 }, { 16, 8 } })));
+        QVERIFY(waitUntilIdle(p));
         QVERIFY(p.picture_loaded());
         const QString title = w.windowTitle();
         const QString status = p.status_text();
         const cv::Mat shownLeft = p.source_images()[0];
 
         ModalCatcher catcher;
-        const QString path = writeFile(dir.filePath(name), bytes);
+        const QString path = fixture::writeFile(dir, name, bytes);
         w.openFileFromCommandLine(path);
-        waitUntilIdle(p);
+        QVERIFY(waitUntilIdle(p));
         QTRY_COMPARE(catcher.texts, QStringList { "Can not load " + path + "." });
         QCOMPARE(w.windowTitle(), title);
         QCOMPARE(p.status_text(), status);
@@ -257,14 +231,14 @@ private slots:
     {
         Bix_Viewer w;
         BixViewerProbe p(w);
-        w.openFileFromCommandLine(writeFile(dir.filePath("wiggle.mpo"), mpo({ { 16, 8 }, { 16, 8 } })));
-        waitUntilIdle(p);
+        w.openFileFromCommandLine(fixture::writeFile(dir, "wiggle.mpo", mpo({ { 16, 8 }, { 16, 8 } })));
+        QVERIFY(waitUntilIdle(p));
         QMetaObject::invokeMethod(&w, "BixView_04");
         QVERIFY(p.wiggle_running());
         ModalCatcher catcher;
-        w.openFileFromCommandLine(writeFile(dir.filePath("refused.mpo"), QByteArray(64, 'x')));
+        w.openFileFromCommandLine(fixture::writeFile(dir, "refused.mpo", QByteArray(64, 'x')));
         QVERIFY(!p.wiggle_running()); // a read stops it
-        waitUntilIdle(p);
+        QVERIFY(waitUntilIdle(p));
         QTRY_COMPARE(catcher.texts.size(), 1);
         QVERIFY(p.wiggle_running());
     }
@@ -282,8 +256,8 @@ private slots:
 
     void requestDuringAReadIsServedAfterIt()
     {
-        const QString first = writeFile(dir.filePath("first.mpo"), mpo({ { 24, 8 }, { 24, 8 } }));
-        const QString second = writeFile(dir.filePath("second.mpo"), mpo({ { 12, 6 }, { 12, 6 } }));
+        const QString first = fixture::writeFile(dir, "first.mpo", mpo({ { 24, 8 }, { 24, 8 } }));
+        const QString second = fixture::writeFile(dir, "second.mpo", mpo({ { 12, 6 }, { 12, 6 } }));
         Bix_Viewer w;
         BixViewerProbe p(w);
         QSignalSpy messages(w.statusBar(), &QStatusBar::messageChanged);
@@ -292,7 +266,7 @@ private slots:
         // Still within the first read: nothing is started now.
         w.openFileFromCommandLine(second);
         QCOMPARE(p.file_path(), second);
-        waitUntilIdle(p);
+        QVERIFY(waitUntilIdle(p));
         QCOMPARE(p.read_threads()[0]->readPath(), second);
         QCOMPARE(p.source_images()[0].cols, 12);
         for (const QList<QVariant> &message : messages)
@@ -303,11 +277,11 @@ private slots:
     {
         QTemporaryDir folder;
         for (const char *name : { "a.mpo", "b.mpo", "c.mpo" })
-            writeFile(folder.filePath(name), mpo({ { 8, 4 }, { 8, 4 } }));
+            fixture::writeFile(folder, name, mpo({ { 8, 4 }, { 8, 4 } }));
         Bix_Viewer w;
         BixViewerProbe p(w);
         w.openFileFromCommandLine(folder.filePath("b.mpo"));
-        waitUntilIdle(p);
+        QVERIFY(waitUntilIdle(p));
         QCOMPARE(p.status_file(), "; FILE: b.mpo, #: 2(3), " + folder.path());
         QCOMPARE(p.status_text(), "IMAGE: #: (2), 8x4; FILE: b.mpo, #: 2(3), " + folder.path());
         QCOMPARE(w.windowTitle(), p.base_title() + "(b.mpo)");
@@ -361,7 +335,7 @@ private slots:
     {
         QTemporaryDir folder;
         for (const char *name : { "a.mpo", "B.MPO", "c.jps", "d.JPS", ".e.mpo", "g.jpg", "h.Mpo" })
-            writeFile(folder.filePath(name), "x");
+            fixture::writeFile(folder, name, "x");
         QDir(folder.path()).mkdir("f.mpo");
         QFile::link(folder.filePath("a.mpo"), folder.filePath("link.mpo"));
         Bix_Viewer w;
@@ -378,11 +352,11 @@ private slots:
     {
         QTemporaryDir folder;
         for (const char *name : { "a.mpo", "b.mpo" })
-            writeFile(folder.filePath(name), mpo({ { 8, 4 }, { 8, 4 } }));
+            fixture::writeFile(folder, name, mpo({ { 8, 4 }, { 8, 4 } }));
         Bix_Viewer w;
         BixViewerProbe p(w);
         w.openFileFromCommandLine(folder.filePath("a.mpo"));
-        waitUntilIdle(p);
+        QVERIFY(waitUntilIdle(p));
         QVERIFY(!p.actionPrevFile()->isEnabled());
         QVERIFY(p.actionNextFile()->isEnabled());
         const QString title = w.windowTitle();
@@ -393,7 +367,7 @@ private slots:
         QMetaObject::invokeMethod(&w, "higher_FileNo");
         QCOMPARE(w.windowTitle(), p.base_title() + "(b.mpo?)");
         QVERIFY(p.load_in_progress());
-        waitUntilIdle(p);
+        QVERIFY(waitUntilIdle(p));
         QCOMPARE(w.windowTitle(), p.base_title() + "(b.mpo)");
         QVERIFY(!p.load_in_progress());
         QVERIFY(p.actionPrevFile()->isEnabled());
@@ -408,18 +382,18 @@ private slots:
         QTemporaryDir folder;
         int width = 8;
         for (const char *name : { "a.mpo", "b.mpo", "c.mpo", "d.mpo" }) {
-            writeFile(folder.filePath(name), mpo({ { width, 4 }, { width, 4 } }));
+            fixture::writeFile(folder, name, mpo({ { width, 4 }, { width, 4 } }));
             width += 4;
         }
         Bix_Viewer w;
         BixViewerProbe p(w);
         w.openFileFromCommandLine(folder.filePath("a.mpo"));
-        waitUntilIdle(p);
+        QVERIFY(waitUntilIdle(p));
         QSignalSpy messages(w.statusBar(), &QStatusBar::messageChanged);
         for (int i = 0; i < 3; ++i)
             QMetaObject::invokeMethod(&w, "higher_FileNo");
         QCOMPARE(w.windowTitle(), p.base_title() + "(d.mpo?)");
-        waitUntilIdle(p);
+        QVERIFY(waitUntilIdle(p));
         QCOMPARE(w.windowTitle(), p.base_title() + "(d.mpo)");
         QCOMPARE(p.source_images()[0].cols, 20);
         QVERIFY(!p.load_in_progress());
@@ -432,18 +406,18 @@ private slots:
     void refusedStepLeavesLaterStepsWorking()
     {
         QTemporaryDir folder;
-        writeFile(folder.filePath("a.mpo"), mpo({ { 8, 4 }, { 8, 4 } }));
-        writeFile(folder.filePath("b.Mpo"), mpo({ { 8, 4 }, { 8, 4 } })); // listed, refused by the name test
-        writeFile(folder.filePath("c.mpo"), mpo({ { 12, 4 }, { 12, 4 } }));
+        fixture::writeFile(folder, "a.mpo", mpo({ { 8, 4 }, { 8, 4 } }));
+        fixture::writeFile(folder, "b.Mpo", mpo({ { 8, 4 }, { 8, 4 } })); // listed, refused by the name test
+        fixture::writeFile(folder, "c.mpo", mpo({ { 12, 4 }, { 12, 4 } }));
         Bix_Viewer w;
         BixViewerProbe p(w);
         w.openFileFromCommandLine(folder.filePath("a.mpo"));
-        waitUntilIdle(p);
+        QVERIFY(waitUntilIdle(p));
         QMetaObject::invokeMethod(&w, "higher_FileNo");
         QCOMPARE(p.file_name(), "b.Mpo");
         QVERIFY(!p.load_in_progress());
         QMetaObject::invokeMethod(&w, "higher_FileNo");
-        waitUntilIdle(p);
+        QVERIFY(waitUntilIdle(p));
         QCOMPARE(p.source_images()[0].cols, 12);
     }
 
@@ -476,14 +450,14 @@ private slots:
     void nonLatin1FolderOpens()
     {
         QTemporaryDir parent;
-        QVERIFY(QDir(parent.path()).mkdir(QStringLiteral("M\u00fcnchen \u6771\u4eac")));
-        const QString path = parent.path() + QStringLiteral("/M\u00fcnchen \u6771\u4eac/pair.mpo");
-        writeFile(path, mpo({ { 8, 4 }, { 8, 4 } }));
+        const QString path = fixture::writeFile(
+            parent, QStringLiteral("M\u00fcnchen \u6771\u4eac/pair.mpo"), mpo({ { 8, 4 }, { 8, 4 } }));
+        QVERIFY(!path.isEmpty());
         Bix_Viewer w;
         BixViewerProbe p(w);
         ModalCatcher catcher;
         w.openFileFromCommandLine(path);
-        waitUntilIdle(p);
+        QVERIFY(waitUntilIdle(p));
         QVERIFY(catcher.texts.isEmpty());
         QVERIFY(p.picture_loaded());
         QCOMPARE(p.file_index(), 0);
@@ -496,8 +470,8 @@ private slots:
         BixViewerProbe p(w);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        w.openFileFromCommandLine(writeFile(dir.filePath("tall.mpo"), mpo({ { 640, 960 }, { 640, 960 } })));
-        waitUntilIdle(p);
+        w.openFileFromCommandLine(fixture::writeFile(dir, "tall.mpo", mpo({ { 640, 960 }, { 640, 960 } })));
+        QVERIFY(waitUntilIdle(p));
         QVERIFY(w.findChild<QStatusBar *>() != nullptr);
         QCOMPARE(p.imageLabel()->pixmap().height(), p.scrollArea()->height());
     }
@@ -517,7 +491,7 @@ private slots:
         Bix_Viewer w;
         BixViewerProbe p(w);
         w.openFileFromCommandLine(samples() + "/" + name);
-        waitUntilIdle(p);
+        QVERIFY(waitUntilIdle(p));
         QVERIFY(p.picture_loaded());
         QCOMPARE(p.source_images().size(), size_t(2));
         for (const cv::Mat &image : p.source_images())
