@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -21,6 +22,29 @@ QByteArray mpo(const QList<QSize> &sizes)
 }
 
 QString samples() { return QStringLiteral(BIX_SAMPLES_DIR); }
+
+// Keeps the reader's thread inside its end signal until the window's hand-over
+// of that signal has run, HoldMs at the most: the hand-over then always meets
+// the thread still finishing, as it may by chance on a busy machine, where a
+// start that does not wait for the thread is dropped.
+class EndSignalHold : public QObject
+{
+public:
+    explicit EndSignalHold(Kel_Read_Thread *reader)
+    {
+        // Connected after the window: its hand-over is queued first, and the
+        // release comes after it in the event queue.
+        connect(reader, &Kel_Read_Thread::preloadFinished, this, &EndSignalHold::hold, Qt::DirectConnection);
+        connect(
+            reader, &Kel_Read_Thread::preloadFinished, this, &EndSignalHold::release, Qt::QueuedConnection);
+    }
+
+private:
+    static constexpr int HoldMs = 200;
+    void hold() { handedOver.tryAcquire(1, HoldMs); } // on the reader's thread
+    void release() { handedOver.release(); }
+    QSemaphore handedOver;
+};
 } // namespace
 
 class TestLoading : public QObject
@@ -261,6 +285,9 @@ private slots:
         Bix_Viewer w;
         BixViewerProbe p(w);
         QSignalSpy messages(w.statusBar(), &QStatusBar::messageChanged);
+        // The hand-over of the first read requests the second file while the
+        // thread is still finishing: the new start must wait for it.
+        EndSignalHold hold(p.read_threads()[0]);
         w.openFileFromCommandLine(first);
         QVERIFY(p.read_under_way());
         // Still within the first read: nothing is started now.
