@@ -430,22 +430,50 @@ private slots:
         }
     }
 
+    // A folder step to c, which the open request refuses: asked for at once, or by the hand-over
+    // of the read of b, which has gone stale meanwhile. The next step loads all the same.
+    void refusedStepLeavesLaterStepsWorking_data()
+    {
+        QTest::addColumn<QString>("refused");
+        QTest::addColumn<bool>("stale");
+        QTest::addColumn<bool>("gone"); // removed after the listing: it cannot be opened
+        QTest::newRow("refused by its name") << "c.Mpo" << false << false;
+        QTest::newRow("stale, refused by its name") << "c.Mpo" << true << false;
+        QTest::newRow("stale, cannot be opened") << "c.mpo" << true << true;
+    }
+
     void refusedStepLeavesLaterStepsWorking()
     {
+        QFETCH(QString, refused);
+        QFETCH(bool, stale);
+        QFETCH(bool, gone);
         QTemporaryDir folder;
-        fixture::writeFile(folder, "a.mpo", mpo({ { 8, 4 }, { 8, 4 } }));
-        fixture::writeFile(folder, "b.Mpo", mpo({ { 8, 4 }, { 8, 4 } })); // listed, refused by the name test
-        fixture::writeFile(folder, "c.mpo", mpo({ { 12, 4 }, { 12, 4 } }));
+        int width = 8; // a 8, b 12, c 16, d 20
+        for (const QString &name :
+            { QStringLiteral("a.mpo"), QStringLiteral("b.mpo"), refused, QStringLiteral("d.mpo") }) {
+            QVERIFY(!fixture::writeFile(folder, name, mpo({ { width, 4 }, { width, 4 } })).isEmpty());
+            width += 4;
+        }
         Bix_Viewer w;
         BixViewerProbe p(w);
-        w.openFileFromCommandLine(folder.filePath("a.mpo"));
+        ModalCatcher catcher;
+        w.openFileFromCommandLine(folder.filePath(stale ? "a.mpo" : "b.mpo"));
         QVERIFY(waitUntilIdle(p));
+        if (stale)
+            QMetaObject::invokeMethod(&w, "higher_FileNo"); // starts the read of b
+        if (gone)
+            QVERIFY(QFile::remove(folder.filePath(refused)));
         QMetaObject::invokeMethod(&w, "higher_FileNo");
-        QCOMPARE(p.file_name(), "b.Mpo");
-        QVERIFY(!p.load_in_progress());
-        QMetaObject::invokeMethod(&w, "higher_FileNo");
+        QCOMPARE(p.file_name(), refused);
         QVERIFY(waitUntilIdle(p));
-        QCOMPARE(p.source_images()[0].cols, 12);
+        QCOMPARE(catcher.texts,
+            gone ? QStringList { "Can not load " + folder.filePath(refused) + "." } : QStringList());
+
+        QMetaObject::invokeMethod(&w, "higher_FileNo");
+        QCOMPARE(p.file_name(), "d.mpo");
+        QVERIFY(waitUntilIdle(p));
+        QCOMPARE(w.windowTitle(), p.base_title() + "(d.mpo)");
+        QCOMPARE(p.source_images()[0].cols, 20);
     }
 
     void emptyListingDisablesNext()
