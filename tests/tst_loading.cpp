@@ -300,18 +300,35 @@ private slots:
             QVERIFY2(!message.at(0).toString().contains("24x8"), "the stale file reached the screen");
     }
 
+    void statusFileNamesTheFolderPosition_data()
+    {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QString>("opened");
+        QTest::addColumn<QString>("position");
+        QTest::newRow("middle of three") << QStringList { "a.mpo", "b.mpo", "c.mpo" } << "b.mpo"
+                                         << "2(3)";
+        // Listed with upper case first: only the exact name finds the second.
+        QTest::newRow("another file differs in letter case only")
+            << QStringList { "x.mpo", "X.MPO" } << "x.mpo"
+            << "2(2)";
+    }
+
     void statusFileNamesTheFolderPosition()
     {
+        QFETCH(QStringList, names);
+        QFETCH(QString, opened);
+        QFETCH(QString, position);
         QTemporaryDir folder;
-        for (const char *name : { "a.mpo", "b.mpo", "c.mpo" })
+        for (const QString &name : names)
             fixture::writeFile(folder, name, mpo({ { 8, 4 }, { 8, 4 } }));
         Bix_Viewer w;
         BixViewerProbe p(w);
-        w.openFileFromCommandLine(folder.filePath("b.mpo"));
+        w.openFileFromCommandLine(folder.filePath(opened));
         QVERIFY(waitUntilIdle(p));
-        QCOMPARE(p.status_file(), "; FILE: b.mpo, #: 2(3), " + folder.path());
-        QCOMPARE(p.status_text(), "IMAGE: #: (2), 8x4; FILE: b.mpo, #: 2(3), " + folder.path());
-        QCOMPARE(w.windowTitle(), p.base_title() + "(b.mpo)");
+        const QString file = "; FILE: " + opened + ", #: " + position + ", " + folder.path();
+        QCOMPARE(p.status_file(), file);
+        QCOMPARE(p.status_text(), "IMAGE: #: (2), 8x4" + file);
+        QCOMPARE(w.windowTitle(), p.base_title() + "(" + opened + ")");
     }
 
     void statusText_data()
