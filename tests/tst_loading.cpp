@@ -125,6 +125,13 @@ private slots:
         QFETCH(uint, right);
         Bix_Viewer w;
         BixViewerProbe p(w);
+        // "&All Images" starts enabled and checkable; a file of more than two
+        // images makes it so, others leave it so. Taken away where the
+        // hand-over sets it, so that the check shows the hand-over's work.
+        if (sizes.size() > 2) {
+            p.actionAllImages()->setEnabled(false);
+            p.actionAllImages()->setCheckable(false);
+        }
         const QByteArray bytes = mpo(sizes);
         w.openFileFromCommandLine(fixture::writeFile(dir, "eyes.mpo", bytes));
         QVERIFY(waitUntilIdle(p));
@@ -135,7 +142,8 @@ private slots:
         QCOMPARE(p.source_images().size(), size_t(sizes.size()));
         for (int i = 0; i < sizes.size(); ++i)
             QCOMPARE(QSize(p.source_images()[i].cols, p.source_images()[i].rows), sizes[i]);
-        QCOMPARE(p.actionAllImages()->isEnabled(), true);
+        QVERIFY(p.actionAllImages()->isEnabled());
+        QVERIFY(p.actionAllImages()->isCheckable());
         QVERIFY(!p.parallax_known());
         QCOMPARE(p.all_images_index(), 0);
         QVERIFY(!p.load_in_progress());
