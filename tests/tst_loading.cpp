@@ -26,11 +26,12 @@ QString samples() { return QStringLiteral(BIX_SAMPLES_DIR); }
 // Keeps the reader's thread inside its end signal until the window's hand-over
 // of that signal has run, HoldMs at the most: the hand-over then always meets
 // the thread still finishing, as it may by chance on a busy machine, where a
-// start that does not wait for the thread is dropped.
+// start that does not wait for the thread is dropped. Made before the window,
+// so that it outlives the thread, which the window's destructor waits for.
 class EndSignalHold : public QObject
 {
 public:
-    explicit EndSignalHold(Kel_Read_Thread *reader)
+    void holdEndsOf(Kel_Read_Thread *reader)
     {
         // Connected after the window: its hand-over is queued first, and the
         // release comes after it in the event queue.
@@ -290,12 +291,13 @@ private slots:
     {
         const QString first = fixture::writeFile(dir, "first.mpo", mpo({ { 24, 8 }, { 24, 8 } }));
         const QString second = fixture::writeFile(dir, "second.mpo", mpo({ { 12, 6 }, { 12, 6 } }));
+        EndSignalHold hold;
         Bix_Viewer w;
         BixViewerProbe p(w);
         QSignalSpy messages(w.statusBar(), &QStatusBar::messageChanged);
         // The hand-over of the first read requests the second file while the
         // thread is still finishing: the new start must wait for it.
-        EndSignalHold hold(p.read_threads()[0]);
+        hold.holdEndsOf(p.read_threads()[0]);
         w.openFileFromCommandLine(first);
         QVERIFY(p.read_under_way());
         // Still within the first read: nothing is started now.
