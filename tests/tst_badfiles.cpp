@@ -41,11 +41,6 @@ struct Screen
     }
 };
 
-bool waitUntilIdle(BixViewerProbe &p)
-{
-    return QTest::qWaitFor([&] { return !p.read_under_way(); }, 20000);
-}
-
 QByteArray sample(const char *name) { return fixture::fileBytes(fixture::samplePath(QLatin1String(name))); }
 
 // Every view mode once, through the slots that the actions trigger.

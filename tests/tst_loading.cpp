@@ -1,51 +1,51 @@
 #include "bix_viewer_probe.h"
 #include "modal_catcher.h"
 #include "mpo_fixture.h"
+#include "test_window.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <opencv2/imgcodecs.hpp>
-
 namespace {
-// A JPEG of one colour (BGR); OpenCV writes it with an APP0 marker after the
-// start of image, so JPEGs written one after another make a valid MPO.
-QByteArray jpeg(int width, int height, cv::Scalar colour)
-{
-    cv::Mat image(height, width, CV_8UC3, colour);
-    std::vector<uint8_t> encoded;
-    cv::imencode(".jpg", image, encoded, { cv::IMWRITE_JPEG_QUALITY, 100 });
-    return QByteArray(reinterpret_cast<const char *>(encoded.data()), static_cast<int>(encoded.size()));
-}
-
+// An MPO of plain images of these sizes.
 QByteArray mpo(const QList<QSize> &sizes)
 {
-    QByteArray bytes;
-    int shade = 40;
-    for (const QSize &size : sizes) {
-        bytes += jpeg(size.width(), size.height(), cv::Scalar(shade, 255 - shade, 128));
-        shade += 60;
-    }
-    return bytes;
+    QList<QByteArray> images;
+    for (const QSize &size : sizes)
+        images << fixture::jpegBytes(size.width(), size.height());
+    return fixture::buildMpo(images);
 }
-
-QString writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return {};
-    file.write(bytes);
-    return path;
-}
-
-void waitUntilIdle(BixViewerProbe &p) { QTRY_VERIFY_WITH_TIMEOUT(!p.read_under_way(), 10000); }
 
 QString samples() { return QStringLiteral(BIX_SAMPLES_DIR); }
+
+// Keeps the reader's thread inside its end signal until the window's hand-over
+// of that signal has run, HoldMs at the most: the hand-over then always meets
+// the thread still finishing, as it may by chance on a busy machine, where a
+// start that does not wait for the thread is dropped. Made before the window,
+// so that it outlives the thread, which the window's destructor waits for.
+class EndSignalHold : public QObject
+{
+public:
+    void holdEndsOf(Kel_Read_Thread *reader)
+    {
+        // Connected after the window: its hand-over is queued first, and the
+        // release comes after it in the event queue.
+        connect(reader, &Kel_Read_Thread::preloadFinished, this, &EndSignalHold::hold, Qt::DirectConnection);
+        connect(
+            reader, &Kel_Read_Thread::preloadFinished, this, &EndSignalHold::release, Qt::QueuedConnection);
+    }
+
+private:
+    static constexpr int HoldMs = 200;
+    void hold() { handedOver.tryAcquire(1, HoldMs); } // on the reader's thread
+    void release() { handedOver.release(); }
+    QSemaphore handedOver;
+};
 } // namespace
 
 class TestLoading : public QObject
@@ -57,7 +57,7 @@ class TestLoading : public QObject
 private slots:
     void initTestCase()
     {
-        QFile::remove(QCoreApplication::applicationDirPath() + "/Bix-Viewer.ini");
+        QFile::remove(settingsPath());
         QVERIFY(dir.isValid());
     }
 
@@ -80,7 +80,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(int, format);
         const QString path =
-            name.isEmpty() ? QString() : writeFile(dir.filePath(name), mpo({ { 8, 8 }, { 8, 8 } }));
+            name.isEmpty() ? QString() : fixture::writeFile(dir, name, mpo({ { 8, 8 }, { 8, 8 } }));
         Bix_Viewer w;
         BixViewerProbe p(w);
         ModalCatcher catcher;
@@ -93,7 +93,7 @@ private slots:
         } else {
             QCOMPARE(p.raw_buffer()->format_code, format);
             QVERIFY(p.read_under_way());
-            waitUntilIdle(p);
+            QVERIFY(waitUntilIdle(p));
         }
         QVERIFY(catcher.texts.isEmpty());
     }
@@ -126,9 +126,16 @@ private slots:
         QFETCH(uint, right);
         Bix_Viewer w;
         BixViewerProbe p(w);
+        // "&All Images" starts enabled and checkable; a file of more than two
+        // images makes it so, others leave it so. Taken away where the
+        // hand-over sets it, so that the check shows the hand-over's work.
+        if (sizes.size() > 2) {
+            p.actionAllImages()->setEnabled(false);
+            p.actionAllImages()->setCheckable(false);
+        }
         const QByteArray bytes = mpo(sizes);
-        w.openFileFromCommandLine(writeFile(dir.filePath("eyes.mpo"), bytes));
-        waitUntilIdle(p);
+        w.openFileFromCommandLine(fixture::writeFile(dir, "eyes.mpo", bytes));
+        QVERIFY(waitUntilIdle(p));
         QVERIFY(p.picture_loaded());
         QCOMPARE(p.meta().image_count, uint(sizes.size()));
         QCOMPARE(p.meta().left_index, 0u);
@@ -136,7 +143,8 @@ private slots:
         QCOMPARE(p.source_images().size(), size_t(sizes.size()));
         for (int i = 0; i < sizes.size(); ++i)
             QCOMPARE(QSize(p.source_images()[i].cols, p.source_images()[i].rows), sizes[i]);
-        QCOMPARE(p.actionAllImages()->isEnabled(), true);
+        QVERIFY(p.actionAllImages()->isEnabled());
+        QVERIFY(p.actionAllImages()->isCheckable());
         QVERIFY(!p.parallax_known());
         QCOMPARE(p.all_images_index(), 0);
         QVERIFY(!p.load_in_progress());
@@ -149,14 +157,14 @@ private slots:
             fixture::withSegmentAfterSoi(fixture::jpegBytes(40, 20), fixture::exifWithFujiParallax(-5, 2));
         Bix_Viewer w;
         BixViewerProbe p(w);
-        w.openFileFromCommandLine(writeFile(dir.filePath("fuji.mpo"), fixture::buildMpo({ left, right })));
-        waitUntilIdle(p);
+        w.openFileFromCommandLine(fixture::writeFile(dir, "fuji.mpo", fixture::buildMpo({ left, right })));
+        QVERIFY(waitUntilIdle(p));
         QVERIFY(p.parallax_known());
         QCOMPARE(p.meta().parallax_fraction, -2.5);
         QVERIFY(p.status_text().contains(", Parallax(Fujifilm): -2.5; FILE: fuji.mpo"));
 
-        w.openFileFromCommandLine(writeFile(dir.filePath("after.jps"), fixture::jpegBytes(40, 20)));
-        waitUntilIdle(p);
+        w.openFileFromCommandLine(fixture::writeFile(dir, "after.jps", fixture::jpegBytes(40, 20)));
+        QVERIFY(waitUntilIdle(p));
         QVERIFY(!p.parallax_known());
         QCOMPARE(p.meta().parallax_fraction, -2.5);
         QVERIFY(!p.status_text().contains("Parallax"));
@@ -171,14 +179,14 @@ private slots:
         Bix_Viewer w;
         BixViewerProbe p(w);
         w.openFileFromCommandLine(
-            writeFile(dir.filePath("plain3.mpo"), mpo({ { 8, 4 }, { 8, 4 }, { 8, 4 } })));
-        waitUntilIdle(p);
-        w.openFileFromCommandLine(writeFile(dir.filePath("fuji2.mpo"), fuji));
+            fixture::writeFile(dir, "plain3.mpo", mpo({ { 8, 4 }, { 8, 4 }, { 8, 4 } })));
+        QVERIFY(waitUntilIdle(p));
+        w.openFileFromCommandLine(fixture::writeFile(dir, "fuji2.mpo", fuji));
         p.read_threads()[0]->wait(); // the read has written its results; its hand-over has not run
         p.showCurrentView(1);
         QCOMPARE(p.meta().image_count, 3u);
         QVERIFY(p.status_text().startsWith("IMAGE: #: (3), 8x4; FILE: plain3.mpo"));
-        waitUntilIdle(p);
+        QVERIFY(waitUntilIdle(p));
         QCOMPARE(p.meta().image_count, 2u);
         QCOMPARE(p.meta().parallax_fraction, 0.75);
     }
@@ -192,14 +200,11 @@ private slots:
         whole(cv::Rect(0, 0, 32, 32)).setTo(cv::Scalar(0, 0, 255));
         whole(cv::Rect(32, 0, 32, 32)).setTo(cv::Scalar(255, 0, 0));
         whole.col(64).setTo(cv::Scalar(0, 255, 0));
-        std::vector<uint8_t> encoded;
-        cv::imencode(".jpg", whole, encoded, { cv::IMWRITE_JPEG_QUALITY, 100 });
         Bix_Viewer w;
         BixViewerProbe p(w);
         p.parallax_known() = true;
-        w.openFileFromCommandLine(writeFile(dir.filePath("odd.jps"),
-            QByteArray(reinterpret_cast<const char *>(encoded.data()), int(encoded.size()))));
-        waitUntilIdle(p);
+        w.openFileFromCommandLine(fixture::writeFile(dir, "odd.jps", fixture::jpegBytes(whole, 100)));
+        QVERIFY(waitUntilIdle(p));
         QCOMPARE(p.source_images().size(), size_t(2));
         const cv::Mat &left = p.source_images()[0];
         const cv::Mat &right = p.source_images()[1];
@@ -218,14 +223,16 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::newRow("empty mpo") << QByteArray() << "empty.mpo";
         QTest::newRow("no start marker") << QByteArray(500, 'x') << "none.mpo";
-        QTest::newRow("one image") << jpeg(8, 8, cv::Scalar(1, 2, 3)) << "single.mpo";
+        QTest::newRow("one image") << fixture::jpegBytes(8, 8, cv::Scalar(1, 2, 3)) << "single.mpo";
         QTest::newRow("broken second image")
-            << jpeg(8, 8, cv::Scalar(1, 2, 3)) + QByteArray("\xff\xd8\xff\xe1junk", 8) << "broken.mpo";
+            << fixture::jpegBytes(8, 8, cv::Scalar(1, 2, 3)) + QByteArray("\xff\xd8\xff\xe1junk", 8)
+            << "broken.mpo";
         QTest::newRow("three images, third broken")
-            << mpo({ { 8, 8 }, { 8, 8 } }) + jpeg(8, 8, cv::Scalar(9, 9, 9)).left(40) << "third.mpo";
+            << mpo({ { 8, 8 }, { 8, 8 } }) + fixture::jpegBytes(8, 8, cv::Scalar(9, 9, 9)).left(40)
+            << "third.mpo";
         QTest::newRow("empty jps") << QByteArray() << "empty.jps";
         QTest::newRow("random jps") << QByteArray(300, '\x5a') << "random.jps";
-        QTest::newRow("one column jps") << jpeg(1, 8, cv::Scalar(5, 5, 5)) << "narrow.jps";
+        QTest::newRow("one column jps") << fixture::jpegBytes(1, 8, cv::Scalar(5, 5, 5)) << "narrow.jps";
     }
 
     void undecodableFilesAreRefusedAndTheScreenStays()
@@ -234,17 +241,17 @@ private slots:
         QFETCH(QString, name);
         Bix_Viewer w;
         BixViewerProbe p(w);
-        w.openFileFromCommandLine(writeFile(dir.filePath("good.mpo"), mpo({ { 16, 8 }, { 16, 8 } })));
-        waitUntilIdle(p);
+        w.openFileFromCommandLine(fixture::writeFile(dir, "good.mpo", mpo({ { 16, 8 }, { 16, 8 } })));
+        QVERIFY(waitUntilIdle(p));
         QVERIFY(p.picture_loaded());
         const QString title = w.windowTitle();
         const QString status = p.status_text();
         const cv::Mat shownLeft = p.source_images()[0];
 
         ModalCatcher catcher;
-        const QString path = writeFile(dir.filePath(name), bytes);
+        const QString path = fixture::writeFile(dir, name, bytes);
         w.openFileFromCommandLine(path);
-        waitUntilIdle(p);
+        QVERIFY(waitUntilIdle(p));
         QTRY_COMPARE(catcher.texts, QStringList { "Can not load " + path + "." });
         QCOMPARE(w.windowTitle(), title);
         QCOMPARE(p.status_text(), status);
@@ -272,15 +279,15 @@ private slots:
         // Left eye red, right eye blue: the wiggle frames tell them apart.
         const QByteArray redBlue = fixture::buildMpo({ fixture::jpegBytes(16, 8, cv::Scalar(0, 0, 255)),
             fixture::jpegBytes(16, 8, cv::Scalar(255, 0, 0)) });
-        writeFile(folder.filePath("a.mpo"), redBlue);
-        writeFile(folder.filePath("b.mpo"), wanted.isEmpty() ? QByteArray(64, 'x') : redBlue);
+        fixture::writeFile(folder, "a.mpo", redBlue);
+        fixture::writeFile(folder, "b.mpo", wanted.isEmpty() ? QByteArray(64, 'x') : redBlue);
         if (!wanted.isEmpty())
-            writeFile(folder.filePath(wanted), redBlue);
+            fixture::writeFile(folder, wanted, redBlue);
         Bix_Viewer w;
         BixViewerProbe p(w);
         ModalCatcher catcher;
         w.openFileFromCommandLine(folder.filePath("a.mpo"));
-        waitUntilIdle(p);
+        QVERIFY(waitUntilIdle(p));
         QMetaObject::invokeMethod(&w, "BixView_04");
         QVERIFY(p.wiggle_running());
 
@@ -293,7 +300,7 @@ private slots:
             if (removeWanted)
                 QVERIFY(QFile::remove(folder.filePath(wanted)));
         }
-        waitUntilIdle(p);
+        QVERIFY(waitUntilIdle(p));
         QCOMPARE(catcher.texts.size(), wanted.isEmpty() || removeWanted ? 1 : 0);
         QVERIFY(!p.load_in_progress());
         QVERIFY(p.wiggle_running());
@@ -328,35 +335,56 @@ private slots:
 
     void requestDuringAReadIsServedAfterIt()
     {
-        const QString first = writeFile(dir.filePath("first.mpo"), mpo({ { 24, 8 }, { 24, 8 } }));
-        const QString second = writeFile(dir.filePath("second.mpo"), mpo({ { 12, 6 }, { 12, 6 } }));
+        const QString first = fixture::writeFile(dir, "first.mpo", mpo({ { 24, 8 }, { 24, 8 } }));
+        const QString second = fixture::writeFile(dir, "second.mpo", mpo({ { 12, 6 }, { 12, 6 } }));
+        EndSignalHold hold;
         Bix_Viewer w;
         BixViewerProbe p(w);
         QSignalSpy messages(w.statusBar(), &QStatusBar::messageChanged);
+        // The hand-over of the first read requests the second file while the
+        // thread is still finishing: the new start must wait for it.
+        hold.holdEndsOf(p.read_threads()[0]);
         w.openFileFromCommandLine(first);
         QVERIFY(p.read_under_way());
         // Still within the first read: nothing is started now.
         w.openFileFromCommandLine(second);
         QCOMPARE(p.file_path(), second);
-        waitUntilIdle(p);
+        QVERIFY(waitUntilIdle(p));
         QCOMPARE(p.read_threads()[0]->readPath(), second);
         QCOMPARE(p.source_images()[0].cols, 12);
         for (const QList<QVariant> &message : messages)
             QVERIFY2(!message.at(0).toString().contains("24x8"), "the stale file reached the screen");
     }
 
+    void statusFileNamesTheFolderPosition_data()
+    {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QString>("opened");
+        QTest::addColumn<QString>("position");
+        QTest::newRow("middle of three") << QStringList { "a.mpo", "b.mpo", "c.mpo" } << "b.mpo"
+                                         << "2(3)";
+        // Listed with upper case first: only the exact name finds the second.
+        QTest::newRow("another file differs in letter case only")
+            << QStringList { "x.mpo", "X.MPO" } << "x.mpo"
+            << "2(2)";
+    }
+
     void statusFileNamesTheFolderPosition()
     {
+        QFETCH(QStringList, names);
+        QFETCH(QString, opened);
+        QFETCH(QString, position);
         QTemporaryDir folder;
-        for (const char *name : { "a.mpo", "b.mpo", "c.mpo" })
-            writeFile(folder.filePath(name), mpo({ { 8, 4 }, { 8, 4 } }));
+        for (const QString &name : names)
+            fixture::writeFile(folder, name, mpo({ { 8, 4 }, { 8, 4 } }));
         Bix_Viewer w;
         BixViewerProbe p(w);
-        w.openFileFromCommandLine(folder.filePath("b.mpo"));
-        waitUntilIdle(p);
-        QCOMPARE(p.status_file(), "; FILE: b.mpo, #: 2(3), " + folder.path());
-        QCOMPARE(p.status_text(), "IMAGE: #: (2), 8x4; FILE: b.mpo, #: 2(3), " + folder.path());
-        QCOMPARE(w.windowTitle(), p.base_title() + "(b.mpo)");
+        w.openFileFromCommandLine(folder.filePath(opened));
+        QVERIFY(waitUntilIdle(p));
+        const QString file = "; FILE: " + opened + ", #: " + position + ", " + folder.path();
+        QCOMPARE(p.status_file(), file);
+        QCOMPARE(p.status_text(), "IMAGE: #: (2), 8x4" + file);
+        QCOMPARE(w.windowTitle(), p.base_title() + "(" + opened + ")");
     }
 
     void statusText_data()
@@ -407,7 +435,7 @@ private slots:
     {
         QTemporaryDir folder;
         for (const char *name : { "a.mpo", "B.MPO", "c.jps", "d.JPS", ".e.mpo", "g.jpg", "h.Mpo" })
-            writeFile(folder.filePath(name), "x");
+            fixture::writeFile(folder, name, "x");
         QDir(folder.path()).mkdir("f.mpo");
         QFile::link(folder.filePath("a.mpo"), folder.filePath("link.mpo"));
         Bix_Viewer w;
@@ -424,11 +452,11 @@ private slots:
     {
         QTemporaryDir folder;
         for (const char *name : { "a.mpo", "b.mpo" })
-            writeFile(folder.filePath(name), mpo({ { 8, 4 }, { 8, 4 } }));
+            fixture::writeFile(folder, name, mpo({ { 8, 4 }, { 8, 4 } }));
         Bix_Viewer w;
         BixViewerProbe p(w);
         w.openFileFromCommandLine(folder.filePath("a.mpo"));
-        waitUntilIdle(p);
+        QVERIFY(waitUntilIdle(p));
         QVERIFY(!p.actionPrevFile()->isEnabled());
         QVERIFY(p.actionNextFile()->isEnabled());
         const QString title = w.windowTitle();
@@ -439,7 +467,7 @@ private slots:
         QMetaObject::invokeMethod(&w, "higher_FileNo");
         QCOMPARE(w.windowTitle(), p.base_title() + "(b.mpo?)");
         QVERIFY(p.load_in_progress());
-        waitUntilIdle(p);
+        QVERIFY(waitUntilIdle(p));
         QCOMPARE(w.windowTitle(), p.base_title() + "(b.mpo)");
         QVERIFY(!p.load_in_progress());
         QVERIFY(p.actionPrevFile()->isEnabled());
@@ -454,18 +482,18 @@ private slots:
         QTemporaryDir folder;
         int width = 8;
         for (const char *name : { "a.mpo", "b.mpo", "c.mpo", "d.mpo" }) {
-            writeFile(folder.filePath(name), mpo({ { width, 4 }, { width, 4 } }));
+            fixture::writeFile(folder, name, mpo({ { width, 4 }, { width, 4 } }));
             width += 4;
         }
         Bix_Viewer w;
         BixViewerProbe p(w);
         w.openFileFromCommandLine(folder.filePath("a.mpo"));
-        waitUntilIdle(p);
+        QVERIFY(waitUntilIdle(p));
         QSignalSpy messages(w.statusBar(), &QStatusBar::messageChanged);
         for (int i = 0; i < 3; ++i)
             QMetaObject::invokeMethod(&w, "higher_FileNo");
         QCOMPARE(w.windowTitle(), p.base_title() + "(d.mpo?)");
-        waitUntilIdle(p);
+        QVERIFY(waitUntilIdle(p));
         QCOMPARE(w.windowTitle(), p.base_title() + "(d.mpo)");
         QCOMPARE(p.source_images()[0].cols, 20);
         QVERIFY(!p.load_in_progress());
@@ -475,22 +503,50 @@ private slots:
         }
     }
 
+    // A folder step to c, which the open request refuses: asked for at once, or by the hand-over
+    // of the read of b, which has gone stale meanwhile. The next step loads all the same.
+    void refusedStepLeavesLaterStepsWorking_data()
+    {
+        QTest::addColumn<QString>("refused");
+        QTest::addColumn<bool>("stale");
+        QTest::addColumn<bool>("gone"); // removed after the listing: it cannot be opened
+        QTest::newRow("refused by its name") << "c.Mpo" << false << false;
+        QTest::newRow("stale, refused by its name") << "c.Mpo" << true << false;
+        QTest::newRow("stale, cannot be opened") << "c.mpo" << true << true;
+    }
+
     void refusedStepLeavesLaterStepsWorking()
     {
+        QFETCH(QString, refused);
+        QFETCH(bool, stale);
+        QFETCH(bool, gone);
         QTemporaryDir folder;
-        writeFile(folder.filePath("a.mpo"), mpo({ { 8, 4 }, { 8, 4 } }));
-        writeFile(folder.filePath("b.Mpo"), mpo({ { 8, 4 }, { 8, 4 } })); // listed, refused by the name test
-        writeFile(folder.filePath("c.mpo"), mpo({ { 12, 4 }, { 12, 4 } }));
+        int width = 8; // a 8, b 12, c 16, d 20
+        for (const QString &name :
+            { QStringLiteral("a.mpo"), QStringLiteral("b.mpo"), refused, QStringLiteral("d.mpo") }) {
+            QVERIFY(!fixture::writeFile(folder, name, mpo({ { width, 4 }, { width, 4 } })).isEmpty());
+            width += 4;
+        }
         Bix_Viewer w;
         BixViewerProbe p(w);
-        w.openFileFromCommandLine(folder.filePath("a.mpo"));
-        waitUntilIdle(p);
+        ModalCatcher catcher;
+        w.openFileFromCommandLine(folder.filePath(stale ? "a.mpo" : "b.mpo"));
+        QVERIFY(waitUntilIdle(p));
+        if (stale)
+            QMetaObject::invokeMethod(&w, "higher_FileNo"); // starts the read of b
+        if (gone)
+            QVERIFY(QFile::remove(folder.filePath(refused)));
         QMetaObject::invokeMethod(&w, "higher_FileNo");
-        QCOMPARE(p.file_name(), "b.Mpo");
-        QVERIFY(!p.load_in_progress());
+        QCOMPARE(p.file_name(), refused);
+        QVERIFY(waitUntilIdle(p));
+        QCOMPARE(catcher.texts,
+            gone ? QStringList { "Can not load " + folder.filePath(refused) + "." } : QStringList());
+
         QMetaObject::invokeMethod(&w, "higher_FileNo");
-        waitUntilIdle(p);
-        QCOMPARE(p.source_images()[0].cols, 12);
+        QCOMPARE(p.file_name(), "d.mpo");
+        QVERIFY(waitUntilIdle(p));
+        QCOMPARE(w.windowTitle(), p.base_title() + "(d.mpo)");
+        QCOMPARE(p.source_images()[0].cols, 20);
     }
 
     void emptyListingDisablesNext()
@@ -522,14 +578,14 @@ private slots:
     void nonLatin1FolderOpens()
     {
         QTemporaryDir parent;
-        QVERIFY(QDir(parent.path()).mkdir(QStringLiteral("M\u00fcnchen \u6771\u4eac")));
-        const QString path = parent.path() + QStringLiteral("/M\u00fcnchen \u6771\u4eac/pair.mpo");
-        writeFile(path, mpo({ { 8, 4 }, { 8, 4 } }));
+        const QString path = fixture::writeFile(
+            parent, QStringLiteral("M\u00fcnchen \u6771\u4eac/pair.mpo"), mpo({ { 8, 4 }, { 8, 4 } }));
+        QVERIFY(!path.isEmpty());
         Bix_Viewer w;
         BixViewerProbe p(w);
         ModalCatcher catcher;
         w.openFileFromCommandLine(path);
-        waitUntilIdle(p);
+        QVERIFY(waitUntilIdle(p));
         QVERIFY(catcher.texts.isEmpty());
         QVERIFY(p.picture_loaded());
         QCOMPARE(p.file_index(), 0);
@@ -542,8 +598,8 @@ private slots:
         BixViewerProbe p(w);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        w.openFileFromCommandLine(writeFile(dir.filePath("tall.mpo"), mpo({ { 640, 960 }, { 640, 960 } })));
-        waitUntilIdle(p);
+        w.openFileFromCommandLine(fixture::writeFile(dir, "tall.mpo", mpo({ { 640, 960 }, { 640, 960 } })));
+        QVERIFY(waitUntilIdle(p));
         QVERIFY(w.findChild<QStatusBar *>() != nullptr);
         QCOMPARE(p.imageLabel()->pixmap().height(), p.scrollArea()->height());
     }
@@ -563,7 +619,7 @@ private slots:
         Bix_Viewer w;
         BixViewerProbe p(w);
         w.openFileFromCommandLine(samples() + "/" + name);
-        waitUntilIdle(p);
+        QVERIFY(waitUntilIdle(p));
         QVERIFY(p.picture_loaded());
         QCOMPARE(p.source_images().size(), size_t(2));
         for (const cv::Mat &image : p.source_images())

@@ -93,7 +93,7 @@ private slots:
     void pathOutsideLatin1Opens_data();
     void pathOutsideLatin1Opens();
     void folderCannotBeOpened();
-    void startAfterEndSignalReadsNextFile();
+    void secondRunReadsTheNextFile();
 
 private:
     QTemporaryDir dir;
@@ -299,7 +299,7 @@ void TestReader::folderCannotBeOpened()
     QCOMPARE(reader.prepare("/dev/zero", &buffer, &meta, 0), PrepareCannotOpen);
 }
 
-void TestReader::startAfterEndSignalReadsNextFile()
+void TestReader::secondRunReadsTheNextFile()
 {
     const QString firstPath = writeFile(dir, "next-first.mpo", mpoWithParallax(3, 4));
     const QByteArray secondFile = jpegBytes(48, 16);
@@ -307,27 +307,16 @@ void TestReader::startAfterEndSignalReadsNextFile()
     RawFileBuffer buffer;
     MpoMeta meta = staleMeta();
     Kel_Read_Thread reader;
-    FinishedRelay relay;
-    connect(&reader, &Kel_Read_Thread::preloadFinished, &relay, &FinishedRelay::finished);
-    QSignalSpy spy(&relay, &FinishedRelay::finished);
     buffer.format_code = FormatMpo;
-    QCOMPARE(reader.prepare(firstPath, &buffer, &meta, 0), PrepareOk);
-    reader.start(QThread::InheritPriority);
-    QVERIFY(spy.wait(5000));
-    QVERIFY(reader.parallaxFound());
+    QVERIFY(readParallaxFile(reader, firstPath, buffer, meta));
 
-    // Right after the end signal, as the hand-over's repeated request does:
-    // the thread may still be finishing, so the start waits for it.
+    // The same thread once more, for another file (the window's open request
+    // waits for the thread's end before it starts it again).
     buffer.reset();
     buffer.format_code = FormatJps;
     QCOMPARE(reader.prepare(secondPath, &buffer, &meta, 0), PrepareOk);
-    if (reader.isRunning())
-        reader.wait();
-    reader.start(QThread::InheritPriority);
-    QVERIFY(spy.wait(5000));
-    QVERIFY(reader.wait(QDeadlineTimer(5000)));
+    QVERIFY(startAndWait(reader).finished);
 
-    QCOMPARE(spy.size(), 2);
     QCOMPARE(reader.readPath(), secondPath);
     QCOMPARE(bytesOf(buffer), secondFile);
     QVERIFY(!reader.parallaxFound());

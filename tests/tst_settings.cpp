@@ -27,7 +27,7 @@ class TestSettings : public QObject
     Q_OBJECT
 
 private slots:
-    void cleanup() { QFile::remove(programSettingsPath()); }
+    void cleanup() { QFile::remove(settingsPath()); }
     void storedViewingMode_data();
     void storedViewingMode();
     void missingFileGivesDefaults();
@@ -58,7 +58,7 @@ void TestSettings::storedViewingMode()
     QFETCH(uint, mode);
     TestWindow t;
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("Bix-Viewer.ini"));
+    const QString path = settingsPath(dir.path());
     writeIni(path, QStringLiteral("/some/folder"), stored);
     t.probe().ini_path() = path;
     t.probe().view_mode() = 3;
@@ -141,12 +141,12 @@ void TestSettings::folderSurvivesWriteAndRead()
 void TestSettings::windowStartsInStoredMode()
 {
     QTemporaryDir folder;
-    QFile::remove(programSettingsPath());
-    writeIni(programSettingsPath(), folder.path(), QStringLiteral("5"));
+    QFile::remove(settingsPath());
+    writeIni(settingsPath(), folder.path(), QStringLiteral("5"));
     Bix_Viewer window;
     BixViewerProbe probe(window);
     QTemporaryDir settingsDir;
-    probe.ini_path() = settingsDir.filePath(QStringLiteral("Bix-Viewer.ini"));
+    probe.ini_path() = settingsPath(settingsDir.path());
 
     QCOMPARE(probe.view_mode(), View_Interlace);
     QVERIFY(probe.actionInterlace()->isChecked());
@@ -156,7 +156,7 @@ void TestSettings::windowStartsInStoredMode()
 void TestSettings::destructionWritesOnce()
 {
     QTemporaryDir settingsDir;
-    const QString path = settingsDir.filePath(QStringLiteral("Bix-Viewer.ini"));
+    const QString path = settingsPath(settingsDir.path());
     {
         TestWindow t;
         t.probe().ini_path() = path;

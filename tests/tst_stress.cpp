@@ -27,11 +27,6 @@ int leftWidth(int index) { return 2000 + 8 * index; }
 
 QString fileName(int index) { return QStringLiteral("f%1.mpo").arg(index, 2, 10, QLatin1Char('0')); }
 
-bool waitUntilSettled(BixViewerProbe &p)
-{
-    return QTest::qWaitFor([&] { return !p.read_under_way() && !p.load_in_progress(); }, 60000);
-}
-
 // The colour at the middle of the picture on the label.
 QColor middleColour(BixViewerProbe &p)
 {
@@ -78,7 +73,7 @@ private slots:
         w.resize(640, 480);
         w.show();
         w.openFileFromCommandLine(dir.filePath(fileName(0)));
-        QVERIFY(waitUntilSettled(p));
+        QVERIFY(waitUntilIdle(p));
         QCOMPARE(p.dir_list().size(), FileCount);
 
         QSignalSpy messages(w.statusBar(), &QStatusBar::messageChanged);
@@ -96,7 +91,8 @@ private slots:
         }
         const QString wanted = p.file_name();
         QCOMPARE(p.file_path(), dir.filePath(wanted));
-        QVERIFY(waitUntilSettled(p));
+        QVERIFY(waitUntilIdle(p));
+        QVERIFY(!p.load_in_progress());
 
         QVERIFY2(stepsWhileReading > StepCount / 4, "the burst did not overlap the reads");
         const int index = p.file_index();
@@ -169,7 +165,7 @@ private slots:
         w.resize(640, 480);
         w.show();
         w.openFileFromCommandLine(path);
-        QVERIFY(waitUntilSettled(p));
+        QVERIFY(waitUntilIdle(p));
         QVERIFY(p.picture_loaded());
         QVERIFY(!p.zoom_mode());
         QMetaObject::invokeMethod(&w, "BixView_04");

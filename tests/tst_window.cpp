@@ -1,6 +1,5 @@
-#include "bix_viewer_probe.h"
+#include "test_window.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QMenu>
 #include <QScrollArea>
@@ -13,14 +12,9 @@
 #include <memory>
 
 namespace {
-QString iniPath()
-{
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/Bix-Viewer.ini");
-}
-
 void storeViewMode(const QString &value)
 {
-    QFile file(iniPath());
+    QFile file(settingsPath());
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write("Dir-Path=\nViewing-Mode=" + value.toLatin1() + "\n");
 }
@@ -59,16 +53,16 @@ QAction *actionByText(Bix_Viewer &w, const QString &text)
 }
 } // namespace
 
-class TestWindow : public QObject
+class TestViewerWindow : public QObject
 {
     Q_OBJECT
 
 private slots:
-    void cleanup() { QFile::remove(iniPath()); }
+    void cleanup() { QFile::remove(settingsPath()); }
 
     void constructionLeavesAnEmptyFitWindow()
     {
-        QFile::remove(iniPath());
+        QFile::remove(settingsPath());
         Bix_Viewer w;
         BixViewerProbe p(w);
 
@@ -110,7 +104,7 @@ private slots:
         QVERIFY(p.read_threads()[1] == nullptr);
         QVERIFY(p.interlace_a().empty() && p.interlace_b().empty());
         QVERIFY(p.source_images().empty() && p.display_images().empty());
-        QCOMPARE(p.ini_path(), iniPath());
+        QCOMPARE(p.ini_path(), settingsPath());
     }
 
     void toolbarsHoldTheirItemsInOrder()
@@ -246,5 +240,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestWindow)
+QTEST_MAIN(TestViewerWindow)
 #include "tst_window.moc"

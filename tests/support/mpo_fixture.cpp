@@ -75,7 +75,11 @@ namespace {
 
 QByteArray jpegBytes(int width, int height, const cv::Scalar &colour, int quality)
 {
-    const cv::Mat image(height, width, CV_8UC3, colour);
+    return jpegBytes(cv::Mat(height, width, CV_8UC3, colour), quality);
+}
+
+QByteArray jpegBytes(const cv::Mat &image, int quality)
+{
     std::vector<uchar> encoded;
     cv::imencode(".jpg", image, encoded, { cv::IMWRITE_JPEG_QUALITY, quality });
     return QByteArray(reinterpret_cast<const char *>(encoded.data()), qsizetype(encoded.size()));

@@ -28,6 +28,9 @@ enum class FujiEntries {
 QByteArray jpegBytes(
     int width, int height, const cv::Scalar &colour = cv::Scalar(40, 120, 200), int quality = 90);
 
+// image (CV_8UC3, BGR) as a baseline JPEG, as cv::imencode writes it.
+QByteArray jpegBytes(const cv::Mat &image, int quality = 90);
+
 // jpeg without its leading APP0 segment: it starts FF D8 FF DB.
 QByteArray withoutApp0(const QByteArray &jpeg);
 

@@ -5,20 +5,32 @@
 #include <QImage>
 #include <QLabel>
 #include <QPixmap>
+#include <QTest>
 
 #include <opencv2/imgproc.hpp>
 
-QString programSettingsPath()
+namespace {
+// Long enough for a read and its decoding under the sanitizers on a busy machine.
+constexpr int IdleTimeoutMs = 20000;
+} // namespace
+
+QString settingsPath(const QString &folder)
 {
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/Bix-Viewer.ini");
+    const QString dir = folder.isEmpty() ? QCoreApplication::applicationDirPath() : folder;
+    return dir + QStringLiteral("/Bix-Viewer.ini");
+}
+
+bool waitUntilIdle(BixViewerProbe &probe)
+{
+    return QTest::qWaitFor([&] { return !probe.read_under_way(); }, IdleTimeoutMs);
 }
 
 TestWindow::TestWindow()
 {
-    QFile::remove(programSettingsPath());
+    QFile::remove(settingsPath());
     w = std::make_unique<Bix_Viewer>();
     p = std::make_unique<BixViewerProbe>(*w);
-    p->ini_path() = settings_dir.filePath(QStringLiteral("Bix-Viewer.ini"));
+    p->ini_path() = settingsPath(settings_dir.path());
 }
 
 TestWindow::~TestWindow() = default;

@@ -8,9 +8,14 @@
 #include <opencv2/core.hpp>
 #include <vector>
 
-// Path of the settings file that a window reads when it is built: beside the
-// test program.
-QString programSettingsPath();
+// Path of the settings file "Bix-Viewer.ini" in folder; without a folder, that
+// of the file beside the test program, which a window reads when it is built.
+QString settingsPath(const QString &folder = QString());
+
+// Waits, at most 20 s, until the window has no read under way; false when it
+// still has one. The check runs between events, never inside the hand-over, so
+// true also means that the hand-over of the last read has run to its end.
+[[nodiscard]] bool waitUntilIdle(BixViewerProbe &probe);
 
 // A window built without a settings file beside the test program, whose own
 // settings then go to a temporary folder: no test leaves a file for the next.
