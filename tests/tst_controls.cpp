@@ -13,7 +13,6 @@
 #include <QPixmap>
 #include <QResizeEvent>
 #include <QScrollBar>
-#include <QSignalSpy>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -299,16 +298,11 @@ void TestControls::actionTriggeredAsAUserWould()
     w.show();
     QVERIFY(QTest::qWaitForWindowActive(&w));
     QVERIFY(p.imageLabel()->pixmap().isNull());
-    QSignalSpy readEnds(p.read_threads()[0], &Kel_Read_Thread::preloadFinished);
 
     for (const QString &first : before)
         QVERIFY2(triggerAsUser(w, first, Via::ToolBar), qPrintable(first));
     QVERIFY(triggerAsUser(w, action, via));
-    if (p.read_under_way()) {
-        QVERIFY(readEnds.count() > 0 || readEnds.wait(5000));
-        QCoreApplication::sendPostedEvents(&w, QEvent::MetaCall); // the hand-over of the read
-        QVERIFY(!p.read_under_way());
-    }
+    QVERIFY(waitUntilIdle(p)); // a file step reads its file
 
     QCOMPARE(p.view_mode(), mode);
     QAction *current = p.viewGroup()->checkedAction();
