@@ -20,7 +20,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir "$work/corpus" "$work/seeds"
 "$build/fuzz/fuzz_seeds" "$work/seeds"
-for f in "$root"/../shared/samples/*.mpo "$root"/../shared/samples/*.jps "$root"/tests/fuzz-regressions/*; do
+for f in "$root"/tests/data/*.mpo "$root"/tests/data/*.jps "$root"/tests/fuzz-regressions/*; do
     [ -f "$f" ] && [ "${f##*/}" != README.md ] && cp "$f" "$work/seeds/"
 done
 

@@ -61,7 +61,7 @@ QByteArray buildMpo(const QList<QByteArray> &images);
 // full path, or an empty string when the file cannot be written.
 QString writeFile(const QTemporaryDir &dir, const QString &relativePath, const QByteArray &bytes);
 
-// Path of a real camera file of the shared samples folder.
+// Path of a real camera file of the repository's test data (tests/data).
 QString samplePath(const QString &name);
 
 // The bytes of a file, empty when it cannot be read.
