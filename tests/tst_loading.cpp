@@ -516,7 +516,9 @@ private slots:
         QFETCH(QSize, eye);
         Bix_Viewer w;
         BixViewerProbe p(w);
-        w.openFileFromCommandLine(samples() + "/" + name);
+        const QString path = samples() + "/" + name;
+        BIX_VERIFY_READABLE(path);
+        w.openFileFromCommandLine(path);
         waitUntilIdle(p);
         QVERIFY(p.picture_loaded());
         QCOMPARE(p.source_images().size(), size_t(2));
