@@ -8,7 +8,7 @@
 # BIX_FUZZ_SECONDS sets the time (default 60).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-"$root/scripts/setup.sh"
+"$root/scripts/setup.sh" fuzz
 build="$root/build-fuzz"
 seconds=${BIX_FUZZ_SECONDS:-60}
 

@@ -7,7 +7,7 @@
 # files in tests/sanitizers, each line with its reason.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-"$root/scripts/setup.sh"
+"$root/scripts/setup.sh" test
 jobs=$(nproc)
 supp="$root/tests/sanitizers"
 builds=("$@")
