@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Builds the fuzz target in build-fuzz (clang, libFuzzer with AddressSanitizer
 # and UndefinedBehaviorSanitizer) and fuzzes the path a file takes before it is
-# drawn for a bounded time, starting from the test fixtures, the camera samples
-# and the inputs that once failed. Fails on any crash, leak, timeout or
-# out-of-memory; the input is then in build-fuzz/artifacts/ and belongs, once
-# fixed, in tests/fuzz-regressions/.
+# drawn for a bounded time, starting from the test fixtures, the camera files
+# of tests/data and the inputs that once failed. Fails on any crash, leak,
+# timeout or out-of-memory; the input is then in build-fuzz/artifacts/ and
+# belongs, once fixed, in tests/fuzz-regressions/.
 # BIX_FUZZ_SECONDS sets the time (default 60).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
