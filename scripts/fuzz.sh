@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # Builds the fuzz target in build-fuzz (clang, libFuzzer with AddressSanitizer
 # and UndefinedBehaviorSanitizer) and fuzzes the path a file takes before it is
-# drawn for a bounded time, starting from the test fixtures, the camera samples
-# and the inputs that once failed. Fails on any crash, leak, timeout or
-# out-of-memory; the input is then in build-fuzz/artifacts/ and belongs, once
-# fixed, in tests/fuzz-regressions/.
+# drawn for a bounded time, starting from the test fixtures, the camera files
+# of tests/data and the inputs that once failed. Fails on any crash, leak,
+# timeout or out-of-memory; the input is then in build-fuzz/artifacts/ and
+# belongs, once fixed, in tests/fuzz-regressions/.
 # BIX_FUZZ_SECONDS sets the time (default 60).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-"$root/scripts/setup.sh"
+"$root/scripts/setup.sh" fuzz
 build="$root/build-fuzz"
 seconds=${BIX_FUZZ_SECONDS:-60}
 
@@ -20,7 +20,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir "$work/corpus" "$work/seeds"
 "$build/fuzz/fuzz_seeds" "$work/seeds"
-for f in "$root"/../shared/samples/*.mpo "$root"/../shared/samples/*.jps "$root"/tests/fuzz-regressions/*; do
+for f in "$root"/tests/data/*.mpo "$root"/tests/data/*.jps "$root"/tests/fuzz-regressions/*; do
     [ -f "$f" ] && [ "${f##*/}" != README.md ] && cp "$f" "$work/seeds/"
 done
 

@@ -7,7 +7,7 @@
 # files in tests/sanitizers, each line with its reason.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-"$root/scripts/setup.sh"
+"$root/scripts/setup.sh" test
 jobs=$(nproc)
 supp="$root/tests/sanitizers"
 builds=("$@")
@@ -44,8 +44,10 @@ for build in "${builds[@]}"; do
         # checker cannot follow: it would report every loop body. Pinned to
         # one processor, TBB starts no workers and OpenCV runs its loops in
         # the calling thread; the viewer's own threads (reader, decoding
-        # workers, clock) still run and are checked as ever.
-        (cd "$root/build-tsan" && taskset -c 0 ctest --output-on-failure -j"$jobs" -R "$tsan_tests")
+        # workers, clock) still run and are checked as ever. One program at a
+        # time: on one processor running them side by side gains nothing and
+        # makes each take several times as long.
+        (cd "$root/build-tsan" && taskset -c 0 ctest --output-on-failure -j1 -R "$tsan_tests")
         ;;
     *)
         echo "unknown build: $build (asan or tsan)" >&2

@@ -105,6 +105,9 @@ private slots:
     void initTestCase()
     {
         QVERIFY(dir.isValid());
+        // The rows of the camera files are built before any test runs.
+        for (const char *name : { "sugarshack.mpo", "frozenpond.mpo", "mario.jps" })
+            BIX_VERIFY_READABLE(fixture::samplePath(QLatin1String(name)));
         // 40 x 30 eyes, left red, right blue: nothing else in the tests is so.
         goodPath = fixture::writeFile(dir, "good.mpo",
             fixture::buildMpo({ fixture::jpegBytes(40, 30, cv::Scalar(0, 0, 255)),

@@ -5,6 +5,7 @@
 // settings the program wrote on its way out.
 
 #include "compose/anaglyph.h"
+#include "mpo_fixture.h"
 #include "x_session.h"
 
 #include <QDeadlineTimer>
@@ -336,7 +337,9 @@ void TestE2e::initTestCase()
 
     // The sample's second image starts at byte 60,008; both are 640 x 480.
     qsizetype secondStart = -1;
-    eyes = sampleEyes(QStringLiteral(BIX_SAMPLES_DIR "/sugarshack.mpo"), secondStart);
+    const QString samplePath = fixture::samplePath(sampleName);
+    BIX_VERIFY_READABLE(samplePath);
+    eyes = sampleEyes(samplePath, secondStart);
     QCOMPARE(secondStart, qsizetype(60008));
     QCOMPARE(eyes.size(), std::size_t(2));
     for (const cv::Mat &eye : eyes) {

@@ -618,7 +618,9 @@ private slots:
         QFETCH(QSize, eye);
         Bix_Viewer w;
         BixViewerProbe p(w);
-        w.openFileFromCommandLine(samples() + "/" + name);
+        const QString path = samples() + "/" + name;
+        BIX_VERIFY_READABLE(path);
+        w.openFileFromCommandLine(path);
         QVERIFY(waitUntilIdle(p));
         QVERIFY(p.picture_loaded());
         QCOMPARE(p.source_images().size(), size_t(2));

@@ -146,6 +146,7 @@ void TestReader::readsFile()
         ? writeFile(dir, QTest::currentDataTag() + QStringLiteral(".mpo"), file)
         : samplePath(sample);
     QVERIFY(!path.isEmpty());
+    BIX_VERIFY_READABLE(path);
     RawFileBuffer buffer;
     buffer.format_code = format;
     MpoMeta meta = staleMeta();

@@ -4,11 +4,20 @@
 #include <QDialog>
 #include <QMessageBox>
 
+namespace {
+int alive = 0;
+} // namespace
+
 ModalCatcher::ModalCatcher()
 {
+    ++alive;
     connect(&timer, &QTimer::timeout, this, &ModalCatcher::answer);
     timer.start(5);
 }
+
+ModalCatcher::~ModalCatcher() { --alive; }
+
+bool ModalCatcher::anyAlive() { return alive > 0; }
 
 void ModalCatcher::answer()
 {

@@ -183,6 +183,17 @@ QString writeFile(const QTemporaryDir &dir, const QString &relativePath, const Q
 
 QString samplePath(const QString &name) { return QDir(QStringLiteral(BIX_SAMPLES_DIR)).filePath(name); }
 
+QString readProblem(const QString &path)
+{
+    const QFileInfo info(path);
+    if (info.isDir())
+        return QStringLiteral("cannot read %1: a folder").arg(path);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
+    return QString();
+}
+
 QByteArray fileBytes(const QString &path)
 {
     QFile file(path);

@@ -64,10 +64,23 @@ QByteArray buildMpo(const QList<QByteArray> &images);
 // full path, or an empty string when the file cannot be written.
 QString writeFile(const QTemporaryDir &dir, const QString &relativePath, const QByteArray &bytes);
 
-// Path of a real camera file of the shared samples folder.
+// Path of a real camera file of the repository's test data (tests/data).
 QString samplePath(const QString &name);
+
+// Empty when path names a file that this process can open for reading; else
+// the path and the reason, as a test's failure message (BIX_VERIFY_READABLE).
+QString readProblem(const QString &path);
 
 // The bytes of a file, empty when it cannot be read.
 QByteArray fileBytes(const QString &path);
 
 } // namespace fixture
+
+// Fails the running test at once, naming the path and the reason, when path is
+// no file that this process can read: a test file that is missing shows as
+// itself, not as a later mismatch or a box that waits.
+#define BIX_VERIFY_READABLE(path)                                                                            \
+    do {                                                                                                     \
+        const QString problem_ = fixture::readProblem(path);                                                 \
+        QVERIFY2(problem_.isEmpty(), qPrintable(problem_));                                                  \
+    } while (false)
