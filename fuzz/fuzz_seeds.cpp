@@ -50,7 +50,8 @@ int main(int argc, char *argv[])
         { "pair.jps", jpegBytes(48, 16) },
         { "progressive.jps", badfile::progressiveWithScans(48, 16, 0) },
         { "progressive-pair.mpo",
-            buildMpo({ badfile::progressiveWithScans(32, 24, 0), badfile::progressiveWithScans(32, 24, 20) }) },
+            buildMpo(
+                { badfile::progressiveWithScans(32, 24, 0), badfile::progressiveWithScans(32, 24, 20) }) },
         { "declared-huge.mpo", buildMpo({ a, badfile::withDeclaredSize(b, 65000, 65000) }) },
         { "random.mpo", badfile::randomBytes(256, 7) },
     };

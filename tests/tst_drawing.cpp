@@ -6,8 +6,8 @@
 #include "test_window.h"
 
 #include <QApplication>
-#include <QCoreApplication>
 #include <QColor>
+#include <QCoreApplication>
 #include <QImage>
 #include <QPixmap>
 #include <QScopeGuard>
@@ -695,7 +695,8 @@ void TestDrawing::interlaceLeftEyeLandsOnOddScreenRows_data()
     QTest::addColumn<int>("scroll");
     for (const char *style : { "fusion", "windows" })
         for (int row : { 100, 101 }) {
-            QTest::addRow("%s, fit, window at row %d", style, row) << style << false << QSize(300, 201) << row << 0;
+            QTest::addRow("%s, fit, window at row %d", style, row)
+                << style << false << QSize(300, 201) << row << 0;
             QTest::addRow("%s, zoom with a horizontal scroll bar, window at row %d", style, row)
                 << style << true << QSize(1601, 301) << row << 0;
             QTest::addRow("%s, zoom scrolled down, window at row %d", style, row)
@@ -749,7 +750,9 @@ void TestDrawing::interlaceLeftEyeLandsOnOddScreenRows()
         const bool blue = c.blue() > 200 && c.green() < 50 && c.red() < 50;
         if (red || blue)
             QVERIFY2(((top + y) % 2 != 0) == red,
-                qPrintable(QStringLiteral("screen row %1 shows the %2 eye").arg(top + y).arg(red ? "left" : "right")));
+                qPrintable(QStringLiteral("screen row %1 shows the %2 eye")
+                               .arg(top + y)
+                               .arg(red ? "left" : "right")));
         leftRows += red;
         rightRows += blue;
     }

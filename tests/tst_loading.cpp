@@ -314,7 +314,8 @@ private slots:
         const QRgb red = qRgb(255, 0, 0);
         const QRgb blue = qRgb(0, 0, 255);
         const auto near = [](QRgb a, QRgb b) {
-            return qAbs(qRed(a) - qRed(b)) < 8 && qAbs(qGreen(a) - qGreen(b)) < 8 && qAbs(qBlue(a) - qBlue(b)) < 8;
+            return qAbs(qRed(a) - qRed(b)) < 8 && qAbs(qGreen(a) - qGreen(b)) < 8
+                && qAbs(qBlue(a) - qBlue(b)) < 8;
         };
         QVERIFY2(near(frames[0], frames[2]) && near(frames[1], frames[3]) && !near(frames[0], frames[1]),
             "the wiggle does not alternate");

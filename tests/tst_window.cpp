@@ -70,8 +70,8 @@ private slots:
         QCOMPARE(w.windowTitle(), p.base_title());
         QCOMPARE(w.size(), QSize(800, 500));
         QCOMPARE(p.zoomCombo()->count(), 12);
-        const QStringList zoomTexts { "300%", "250%", "200%", "150%", "100%", "75.0%", "66.7%", "50.0%", "33.3%",
-            "25.0%", "10.0%", " 5.0%" };
+        const QStringList zoomTexts { "300%", "250%", "200%", "150%", "100%", "75.0%", "66.7%", "50.0%",
+            "33.3%", "25.0%", "10.0%", " 5.0%" };
         for (int i = 0; i < zoomTexts.size(); ++i)
             QCOMPARE(p.zoomCombo()->itemText(i), zoomTexts.at(i));
         QCOMPARE(p.zoomCombo()->currentText(), QStringLiteral("100%"));
@@ -142,11 +142,11 @@ private slots:
         QVERIFY(button->text().isEmpty());
         QCOMPARE(button->menu()->title(), QStringLiteral("&Menu"));
         QCOMPARE(itemTexts(button->menu()->actions()),
-            QStringList({ "&Open...", "&Previous Image File", "&Next Image File", "&Zoom/Fit To Window - Mode",
-                "-", "&Anaglyph Half Color(Red/Cyan)", "&Anaglyph Full Color(Red/Cyan)", "&Left Image",
-                "&Right Image", "&Anaglyph Gray(Red/Cyan)", "&Interlace",
-                "&Wiggle Mode(in Fit To Window - Mode only)", "&Side by Side", "-", "&Previous Image",
-                "&All Images", "&Next Image", "-", "-", "&About", "&Quit" }));
+            QStringList({ "&Open...", "&Previous Image File", "&Next Image File",
+                "&Zoom/Fit To Window - Mode", "-", "&Anaglyph Half Color(Red/Cyan)",
+                "&Anaglyph Full Color(Red/Cyan)", "&Left Image", "&Right Image", "&Anaglyph Gray(Red/Cyan)",
+                "&Interlace", "&Wiggle Mode(in Fit To Window - Mode only)", "&Side by Side", "-",
+                "&Previous Image", "&All Images", "&Next Image", "-", "-", "&About", "&Quit" }));
         QVERIFY(w.menuWidget() == nullptr); // no menu bar
     }
 
@@ -159,7 +159,8 @@ private slots:
         QTest::addColumn<QKeySequence>("shortcut");
         QTest::addColumn<bool>("hasIcon");
         const QKeySequence none;
-        QTest::newRow("open") << "&Open..." << true << false << false << QKeySequence(QKeySequence::Open) << true;
+        QTest::newRow("open") << "&Open..." << true << false << false << QKeySequence(QKeySequence::Open)
+                              << true;
         QTest::newRow("prev file") << "&Previous Image File" << false << false << false << none << true;
         QTest::newRow("next file") << "&Next Image File" << false << false << false << none << true;
         QTest::newRow("zoom fit") << "&Zoom/Fit To Window - Mode" << true << true << false << none << true;
@@ -171,8 +172,10 @@ private slots:
             QTest::newRow(text) << text << true << true << true << none << true;
         QTest::newRow("prev image") << "&Previous Image" << false << false << false << none << true;
         QTest::newRow("next image") << "&Next Image" << false << false << false << none << true;
-        QTest::newRow("about") << "&About" << true << false << false << QKeySequence(QKeySequence::New) << true;
-        QTest::newRow("quit") << "&Quit" << true << false << false << QKeySequence(Qt::CTRL | Qt::Key_Q) << false;
+        QTest::newRow("about") << "&About" << true << false << false << QKeySequence(QKeySequence::New)
+                               << true;
+        QTest::newRow("quit") << "&Quit" << true << false << false << QKeySequence(Qt::CTRL | Qt::Key_Q)
+                              << false;
     }
 
     void actionStates()

@@ -17,8 +17,8 @@ int main(int argc, char *argv[])
     window.show();
     // The wiggle step is a private slot of the window: reached by its signature.
     QObject::connect(&clock, SIGNAL(TimeHit()), &window, SLOT(newTimerValue()), Qt::QueuedConnection);
-    QObject::connect(&window, &Bix_Viewer::signal_to_clock, &clock, &MyClock::setTimerPeriod,
-        Qt::QueuedConnection);
+    QObject::connect(
+        &window, &Bix_Viewer::signal_to_clock, &clock, &MyClock::setTimerPeriod, Qt::QueuedConnection);
     QObject::connect(&app, &QApplication::lastWindowClosed, &app, &QApplication::quit);
     clock.start(QThread::InheritPriority);
     app.exec();

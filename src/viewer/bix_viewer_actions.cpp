@@ -14,10 +14,7 @@
 namespace {
 const QString iconRoot = QStringLiteral(":/images");
 
-QIcon icon(const char *fileName)
-{
-    return QIcon(iconRoot + QLatin1Char('/') + QLatin1String(fileName));
-}
+QIcon icon(const char *fileName) { return QIcon(iconRoot + QLatin1Char('/') + QLatin1String(fileName)); }
 
 QToolBar *addPlainToolBar(QMainWindow *window, const QString &title)
 {
@@ -68,22 +65,22 @@ void Bix_Viewer::createActionsAndToolBars()
     };
     const QKeySequence none;
 
-    makeAction("fileopen.png", tr("&Open..."), QKeySequence::Open, qOverload<>(&Bix_Viewer::fileOpen), mainBar,
-        menu);
-    actionPrevFile
-        = makeAction("previous.png", tr("&Previous Image File"), none, &Bix_Viewer::lower_FileNo, mainBar, menu);
+    makeAction("fileopen.png", tr("&Open..."), QKeySequence::Open, qOverload<>(&Bix_Viewer::fileOpen),
+        mainBar, menu);
+    actionPrevFile = makeAction(
+        "previous.png", tr("&Previous Image File"), none, &Bix_Viewer::lower_FileNo, mainBar, menu);
     actionPrevFile->setEnabled(false);
-    actionNextFile
-        = makeAction("next.png", tr("&Next Image File"), none, &Bix_Viewer::higher_FileNo, mainBar, menu);
+    actionNextFile =
+        makeAction("next.png", tr("&Next Image File"), none, &Bix_Viewer::higher_FileNo, mainBar, menu);
     actionNextFile->setEnabled(false);
-    actionZoomFit
-        = makeAction("fit.png", tr("&Zoom/Fit To Window - Mode"), none, &Bix_Viewer::ZoomMode, mainBar, menu);
+    actionZoomFit =
+        makeAction("fit.png", tr("&Zoom/Fit To Window - Mode"), none, &Bix_Viewer::ZoomMode, mainBar, menu);
     actionZoomFit->setCheckable(true);
     actionZoomFit->setChecked(false);
     mainBar->addWidget(zoomCombo);
 
-    actionPrint = makeAction("fileprint.png", tr("&Print..."), QKeySequence::Print, &Bix_Viewer::filePrint,
-        nullptr, nullptr);
+    actionPrint = makeAction(
+        "fileprint.png", tr("&Print..."), QKeySequence::Print, &Bix_Viewer::filePrint, nullptr, nullptr);
     actionPrint->setEnabled(false);
 
     menu->addSeparator();
@@ -98,14 +95,14 @@ void Bix_Viewer::createActionsAndToolBars()
         action->setCheckable(true);
         return action;
     };
-    actionAnaglyphHalfColor
-        = makeViewAction("ana00.png", tr("&Anaglyph Half Color(Red/Cyan)"), &Bix_Viewer::BixView_00, viewBar);
-    actionAnaglyphFullColor
-        = makeViewAction("ana01.png", tr("&Anaglyph Full Color(Red/Cyan)"), &Bix_Viewer::BixView_01, viewBar);
+    actionAnaglyphHalfColor =
+        makeViewAction("ana00.png", tr("&Anaglyph Half Color(Red/Cyan)"), &Bix_Viewer::BixView_00, viewBar);
+    actionAnaglyphFullColor =
+        makeViewAction("ana01.png", tr("&Anaglyph Full Color(Red/Cyan)"), &Bix_Viewer::BixView_01, viewBar);
     actionLeftImage = makeViewAction("jpg_l.png", tr("&Left Image"), &Bix_Viewer::JPG_L_View, viewBar);
     actionRightImage = makeViewAction("jpg_r.png", tr("&Right Image"), &Bix_Viewer::JPG_R_View, viewBar);
-    actionAnaglyphGray
-        = makeViewAction("ana02.png", tr("&Anaglyph Gray(Red/Cyan)"), &Bix_Viewer::BixView_02, viewBar);
+    actionAnaglyphGray =
+        makeViewAction("ana02.png", tr("&Anaglyph Gray(Red/Cyan)"), &Bix_Viewer::BixView_02, viewBar);
     actionInterlace = makeViewAction("ana03.png", tr("&Interlace"), &Bix_Viewer::BixView_03, viewBar);
     actionWiggle = makeViewAction(
         "ana04.png", tr("&Wiggle Mode(in Fit To Window - Mode only)"), &Bix_Viewer::BixView_04, viewBar);
@@ -119,8 +116,8 @@ void Bix_Viewer::createActionsAndToolBars()
         "previousPix.png", tr("&Previous Image"), none, &Bix_Viewer::lower_ImgageNo, imagesBar, menu);
     actionPrevImage->setEnabled(false);
     actionAllImages = makeViewAction("jpg_all.png", tr("&All Images"), &Bix_Viewer::JPG_All_View, imagesBar);
-    actionNextImage
-        = makeAction("nextPix.png", tr("&Next Image"), none, &Bix_Viewer::higher_ImgageNo, imagesBar, menu);
+    actionNextImage =
+        makeAction("nextPix.png", tr("&Next Image"), none, &Bix_Viewer::higher_ImgageNo, imagesBar, menu);
     actionNextImage->setEnabled(false);
 
     // Check the stored view mode's action; mode 7 has none, so nothing is checked.

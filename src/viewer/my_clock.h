@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QThread>
+
 #include <atomic>
 #include <cstdint>
 

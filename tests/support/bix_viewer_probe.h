@@ -14,7 +14,10 @@
 // Slots are reached through the meta-object system (QMetaObject::invokeMethod).
 struct BixViewerProbe
 {
-    explicit BixViewerProbe(Bix_Viewer &window) : w(window) { }
+    explicit BixViewerProbe(Bix_Viewer &window)
+        : w(window)
+    {
+    }
     Bix_Viewer &w;
 
     QString &ini_path() { return w.ini_path; }

@@ -4,8 +4,10 @@
 
 #include <QString>
 #include <QTemporaryDir>
-#include <memory>
+
 #include <opencv2/core.hpp>
+
+#include <memory>
 #include <vector>
 
 // Path of the settings file "Bix-Viewer.ini" in folder; without a folder, that

@@ -15,6 +15,7 @@
 #include <QPolygonF>
 #include <QTextStream>
 #include <QTransform>
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
