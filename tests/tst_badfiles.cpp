@@ -110,8 +110,7 @@ private slots:
             BIX_VERIFY_READABLE(fixture::samplePath(QLatin1String(name)));
         // 40 x 30 eyes, left red, right blue: nothing else in the tests is so.
         goodPath = fixture::writeFile(dir, "good.mpo",
-            fixture::buildMpo({ fixture::jpegBytes(40, 30, cv::Scalar(0, 0, 255)),
-                fixture::jpegBytes(40, 30, cv::Scalar(255, 0, 0)) }));
+            fixture::redBlueMpo(40, 30));
         QVERIFY(!goodPath.isEmpty());
         window = std::make_unique<TestWindow>();
         window->window().resize(320, 240);

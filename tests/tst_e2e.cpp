@@ -331,9 +331,7 @@ private:
 
 void TestE2e::initTestCase()
 {
-    if (!session.tools.missing().isEmpty())
-        QSKIP(qPrintable(
-            session.tools.missing() + QStringLiteral(" not installed; the test command installs them")));
+    BIX_START_X_SESSION(session, BIX_VIEWER_BINARY);
 
     // The sample's second image starts at byte 60,008; both are 640 x 480.
     qsizetype secondStart = -1;
@@ -346,9 +344,6 @@ void TestE2e::initTestCase()
         QCOMPARE(eye.cols, 640);
         QCOMPARE(eye.rows, 480);
     }
-
-    QString error;
-    QVERIFY2(session.start(QStringLiteral(BIX_VIEWER_BINARY), error), qPrintable(error));
 }
 
 void TestE2e::storedModeIsDrawnAndSettingsWritten_data()

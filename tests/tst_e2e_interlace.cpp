@@ -68,20 +68,13 @@ private:
 
 void TestE2eInterlace::initTestCase()
 {
-    if (!session.tools.missing().isEmpty())
-        QSKIP(qPrintable(
-            session.tools.missing() + QStringLiteral(" not installed; the test command installs them")));
-    QString error;
-    QVERIFY2(session.start(QStringLiteral(BIX_VIEWER_BINARY), error), qPrintable(error));
+    BIX_START_X_SESSION(session, BIX_VIEWER_BINARY);
 
     // Left eye red, right eye blue, in the sizes the cases need.
-    const auto redBlue = [](int width, int height) {
-        return fixture::buildMpo({ fixture::jpegBytes(width, height, cv::Scalar(0, 0, 255), 95),
-            fixture::jpegBytes(width, height, cv::Scalar(255, 0, 0), 95) });
-    };
-    QVERIFY(!fixture::writeFile(files, QStringLiteral("small.mpo"), redBlue(600, 301)).isEmpty());
-    QVERIFY(!fixture::writeFile(files, QStringLiteral("wide.mpo"), redBlue(1601, 301)).isEmpty());
-    QVERIFY(!fixture::writeFile(files, QStringLiteral("large.mpo"), redBlue(1601, 1201)).isEmpty());
+    QVERIFY(!fixture::writeFile(files, QStringLiteral("small.mpo"), fixture::redBlueMpo(600, 301)).isEmpty());
+    QVERIFY(!fixture::writeFile(files, QStringLiteral("wide.mpo"), fixture::redBlueMpo(1601, 301)).isEmpty());
+    QVERIFY(
+        !fixture::writeFile(files, QStringLiteral("large.mpo"), fixture::redBlueMpo(1601, 1201)).isEmpty());
 }
 
 void TestE2eInterlace::leftEyeOnOddScreenRows_data()

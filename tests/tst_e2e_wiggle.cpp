@@ -58,14 +58,8 @@ private:
 
 void TestE2eWiggle::initTestCase()
 {
-    if (!session.tools.missing().isEmpty())
-        QSKIP(qPrintable(
-            session.tools.missing() + QStringLiteral(" not installed; the test command installs them")));
-    QString error;
-    QVERIFY2(session.start(QStringLiteral(BIX_VIEWER_BINARY), error), qPrintable(error));
-    const QByteArray mpo = fixture::buildMpo({ fixture::jpegBytes(600, 300, cv::Scalar(0, 0, 255), 95),
-        fixture::withSegmentAfterSoi(
-            fixture::jpegBytes(600, 300, cv::Scalar(255, 0, 0), 95), fixture::exifWithFujiParallax(1, 1)) });
+    BIX_START_X_SESSION(session, BIX_VIEWER_BINARY);
+    const QByteArray mpo = fixture::redBlueMpo(600, 300, fixture::exifWithFujiParallax(1, 1));
     QVERIFY(!fixture::writeFile(files, QStringLiteral("wiggle.mpo"), mpo).isEmpty());
 }
 

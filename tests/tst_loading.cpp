@@ -277,8 +277,7 @@ private slots:
         QFETCH(bool, removeWanted);
         QTemporaryDir folder;
         // Left eye red, right eye blue: the wiggle frames tell them apart.
-        const QByteArray redBlue = fixture::buildMpo({ fixture::jpegBytes(16, 8, cv::Scalar(0, 0, 255)),
-            fixture::jpegBytes(16, 8, cv::Scalar(255, 0, 0)) });
+        const QByteArray redBlue = fixture::redBlueMpo(16, 8);
         fixture::writeFile(folder, "a.mpo", redBlue);
         fixture::writeFile(folder, "b.mpo", wanted.isEmpty() ? QByteArray(64, 'x') : redBlue);
         if (!wanted.isEmpty())

@@ -150,8 +150,7 @@ private slots:
     {
         // Left eye red, right eye blue: the wiggle frames tell them apart.
         const QString path = fixture::writeFile(dir, "wiggle.mpo",
-            fixture::buildMpo({ fixture::jpegBytes(1200, 900, cv::Scalar(0, 0, 255)),
-                fixture::jpegBytes(1200, 900, cv::Scalar(255, 0, 0)) }));
+            fixture::redBlueMpo(1200, 900));
         QVERIFY(!path.isEmpty());
         TestWindow tw;
         Bix_Viewer &w = tw.window();

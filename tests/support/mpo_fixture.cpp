@@ -170,6 +170,13 @@ QByteArray buildMpo(const QList<QByteArray> &images)
     return file;
 }
 
+QByteArray redBlueMpo(int width, int height, const QByteArray &rightSegment)
+{
+    const QByteArray right = jpegBytes(width, height, cv::Scalar(255, 0, 0));
+    return buildMpo({ jpegBytes(width, height, cv::Scalar(0, 0, 255)),
+        rightSegment.isEmpty() ? right : withSegmentAfterSoi(right, rightSegment) });
+}
+
 QString writeFile(const QTemporaryDir &dir, const QString &relativePath, const QByteArray &bytes)
 {
     const QString path = QDir(dir.path()).filePath(relativePath);

@@ -60,6 +60,11 @@ QByteArray withSegmentAfterSoi(const QByteArray &jpeg, const QByteArray &segment
 // The images one after another, as an MPO holds them.
 QByteArray buildMpo(const QList<QByteArray> &images);
 
+// A two-image MPO of width x height eyes, the left one pure red and the right one pure blue, so
+// that a picture on screen tells the eyes apart; `rightSegment` (an EXIF segment, for example)
+// follows the right eye's start-of-image marker when it is given.
+QByteArray redBlueMpo(int width, int height, const QByteArray &rightSegment = {});
+
 // Writes bytes to relativePath inside dir, making its folders; returns the
 // full path, or an empty string when the file cannot be written.
 QString writeFile(const QTemporaryDir &dir, const QString &relativePath, const QByteArray &bytes);

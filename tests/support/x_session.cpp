@@ -25,6 +25,118 @@ namespace {
     constexpr int quietMs = 300;
 
     QString executable(const char *name) { return QStandardPaths::findExecutable(QString::fromLatin1(name)); }
+
+    // A helper process ends with the test process, also when the test dies without unwinding.
+    void tieToParent(QProcess &process)
+    {
+        process.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
+    }
+
+    // Stops a process that may still run: a polite request first, then a kill.
+    void stopProcess(QProcess &process)
+    {
+        if (process.state() == QProcess::NotRunning)
+            return;
+        process.terminate();
+        if (!process.waitForFinished(3000)) {
+            process.kill();
+            process.waitForFinished(3000);
+        }
+    }
+
+    // Runs a tool to its end; its standard output, or nothing when it failed.
+    std::optional<QByteArray> runTool(
+        const QString &program, const QStringList &arguments, const QProcessEnvironment &env)
+    {
+        QProcess tool;
+        tieToParent(tool);
+        tool.setProcessEnvironment(env);
+        tool.start(program, arguments);
+        if (!tool.waitForFinished(15000) || tool.exitStatus() != QProcess::NormalExit
+            || tool.exitCode() != 0) {
+            stopProcess(tool);
+            return std::nullopt;
+        }
+        return tool.readAllStandardOutput();
+    }
+
+    // The environment of a program that talks to the X server on `display`: the real xcb
+    // platform, whatever the test itself runs on, with `style` as the widget style when given.
+    QProcessEnvironment xEnvironment(
+        const QString &display, const QString &runtimeDir, const QString &style = {})
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), display);
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir);
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        env.remove(QStringLiteral("QT_QPA_PLATFORMTHEME"));
+        // Set for the test program itself by Qt Test; a program started from it that inherits it
+        // keeps its debug output to itself.
+        env.remove(QStringLiteral("QT_QTESTLIB_RUNNING"));
+        if (style.isEmpty())
+            env.remove(QStringLiteral("QT_STYLE_OVERRIDE"));
+        else
+            env.insert(QStringLiteral("QT_STYLE_OVERRIDE"), style);
+        return env;
+    }
+
+    // The first top-level window whose title `matches`, from xwininfo's tree.
+    std::optional<WindowInfo> findWindow(const Tools &tools, const QProcessEnvironment &env,
+        const std::function<bool(const QString &)> &matches)
+    {
+        const std::optional<QByteArray> tree =
+            runTool(tools.xwininfo, { QStringLiteral("-root"), QStringLiteral("-tree") }, env);
+        if (!tree)
+            return std::nullopt;
+        // A child of the root: its id, its title, its size and its absolute position.
+        static const QRegularExpression line(QStringLiteral(
+            "^\\s*(0x[0-9a-f]+) \"(.*)\": .*\\s(\\d+)x(\\d+)\\+-?\\d+\\+-?\\d+\\s+\\+(-?\\d+)\\+(-?\\d+)"));
+        for (const QString &text : QString::fromUtf8(*tree).split(QLatin1Char('\n'))) {
+            const QRegularExpressionMatch m = line.match(text);
+            if (m.hasMatch() && matches(m.captured(2)))
+                return WindowInfo { m.captured(1), m.captured(2),
+                    QRect(m.captured(5).toInt(), m.captured(6).toInt(), m.captured(3).toInt(),
+                        m.captured(4).toInt()) };
+        }
+        return std::nullopt;
+    }
+
+    // Polls findWindow until the window is there, `deadlineMs` passes or `owner` ends.
+    std::optional<WindowInfo> waitForWindow(const Tools &tools, const QProcessEnvironment &env,
+        const std::function<bool(const QString &)> &matches, const QProcess &owner, int deadlineMs)
+    {
+        const QDeadlineTimer deadline(deadlineMs);
+        std::optional<WindowInfo> window;
+        while (!(window = findWindow(tools, env, matches)) && !deadline.hasExpired()
+            && owner.state() == QProcess::Running)
+            QTest::qWait(pollIntervalMs);
+        return window;
+    }
+
+    // A screenshot of the window `id` ("root" for the whole screen) as an 8-bit BGR image, made
+    // through the file `path`; empty when it could not be taken.
+    cv::Mat screenshot(
+        const Tools &tools, const QProcessEnvironment &env, const QString &id, const QString &path)
+    {
+        QFile::remove(path);
+        if (!runTool(tools.import, { QStringLiteral("-window"), id, path }, env))
+            return {};
+        const QImage shot = QImage(path).convertToFormat(QImage::Format_RGB888);
+        if (shot.isNull())
+            return {};
+        const cv::Mat view(shot.height(), shot.width(), CV_8UC3, const_cast<uchar *>(shot.constBits()),
+            static_cast<size_t>(shot.bytesPerLine()));
+        cv::Mat bgr;
+        cv::cvtColor(view, bgr, cv::COLOR_RGB2BGR);
+        return bgr;
+    }
+
+    // Runs xdotool with `arguments`; false when it fails.
+    bool xdotool(const Tools &tools, const QProcessEnvironment &env, const QStringList &arguments)
+    {
+        return runTool(tools.xdotool, arguments, env).has_value();
+    }
 } // namespace
 
 Tools Tools::find()
@@ -44,54 +156,6 @@ QString Tools::missing() const
     if (xdotool.isEmpty())
         names << QStringLiteral("xdotool");
     return names.join(QStringLiteral(", "));
-}
-
-void tieToParent(QProcess &process)
-{
-    process.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
-}
-
-void stopProcess(QProcess &process)
-{
-    if (process.state() == QProcess::NotRunning)
-        return;
-    process.terminate();
-    if (!process.waitForFinished(3000)) {
-        process.kill();
-        process.waitForFinished(3000);
-    }
-}
-
-std::optional<QByteArray> runTool(
-    const QString &program, const QStringList &arguments, const QProcessEnvironment &env)
-{
-    QProcess tool;
-    tieToParent(tool);
-    tool.setProcessEnvironment(env);
-    tool.start(program, arguments);
-    if (!tool.waitForFinished(15000) || tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0) {
-        stopProcess(tool);
-        return std::nullopt;
-    }
-    return tool.readAllStandardOutput();
-}
-
-QProcessEnvironment xEnvironment(const QString &display, const QString &runtimeDir, const QString &style)
-{
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DISPLAY"), display);
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir);
-    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    env.remove(QStringLiteral("QT_QPA_PLATFORMTHEME"));
-    // Set for the test program itself by Qt Test; a program started from it that inherits it
-    // keeps its debug output to itself.
-    env.remove(QStringLiteral("QT_QTESTLIB_RUNNING"));
-    if (style.isEmpty())
-        env.remove(QStringLiteral("QT_STYLE_OVERRIDE"));
-    else
-        env.insert(QStringLiteral("QT_STYLE_OVERRIDE"), style);
-    return env;
 }
 
 XServer::~XServer() { stopProcess(process); }
@@ -148,57 +212,6 @@ void XServer::resume()
 {
     if (process.state() == QProcess::Running)
         ::kill(static_cast<pid_t>(process.processId()), SIGCONT);
-}
-
-std::optional<WindowInfo> findWindow(
-    const Tools &tools, const QProcessEnvironment &env, const std::function<bool(const QString &)> &matches)
-{
-    const std::optional<QByteArray> tree =
-        runTool(tools.xwininfo, { QStringLiteral("-root"), QStringLiteral("-tree") }, env);
-    if (!tree)
-        return std::nullopt;
-    // A child of the root: its id, its title, its size and its absolute position.
-    static const QRegularExpression line(QStringLiteral(
-        "^\\s*(0x[0-9a-f]+) \"(.*)\": .*\\s(\\d+)x(\\d+)\\+-?\\d+\\+-?\\d+\\s+\\+(-?\\d+)\\+(-?\\d+)"));
-    for (const QString &text : QString::fromUtf8(*tree).split(QLatin1Char('\n'))) {
-        const QRegularExpressionMatch m = line.match(text);
-        if (m.hasMatch() && matches(m.captured(2)))
-            return WindowInfo { m.captured(1), m.captured(2),
-                QRect(m.captured(5).toInt(), m.captured(6).toInt(), m.captured(3).toInt(),
-                    m.captured(4).toInt()) };
-    }
-    return std::nullopt;
-}
-
-std::optional<WindowInfo> waitForWindow(const Tools &tools, const QProcessEnvironment &env,
-    const std::function<bool(const QString &)> &matches, const QProcess &owner, int deadlineMs)
-{
-    const QDeadlineTimer deadline(deadlineMs);
-    std::optional<WindowInfo> window;
-    while (!(window = findWindow(tools, env, matches)) && !deadline.hasExpired()
-        && owner.state() == QProcess::Running)
-        QTest::qWait(pollIntervalMs);
-    return window;
-}
-
-cv::Mat screenshot(const Tools &tools, const QProcessEnvironment &env, const QString &id, const QString &path)
-{
-    QFile::remove(path);
-    if (!runTool(tools.import, { QStringLiteral("-window"), id, path }, env))
-        return {};
-    const QImage shot = QImage(path).convertToFormat(QImage::Format_RGB888);
-    if (shot.isNull())
-        return {};
-    const cv::Mat view(shot.height(), shot.width(), CV_8UC3, const_cast<uchar *>(shot.constBits()),
-        static_cast<size_t>(shot.bytesPerLine()));
-    cv::Mat bgr;
-    cv::cvtColor(view, bgr, cv::COLOR_RGB2BGR);
-    return bgr;
-}
-
-bool xdotool(const Tools &tools, const QProcessEnvironment &env, const QStringList &arguments)
-{
-    return runTool(tools.xdotool, arguments, env).has_value();
 }
 
 std::optional<QPoint> findIcon(const cv::Mat &shot, const QString &icon, const QRect &within)

@@ -31,21 +31,6 @@ struct Tools
     QString missing() const;
 };
 
-// A helper process ends with the test process, also when the test dies without unwinding.
-void tieToParent(QProcess &process);
-
-// Stops a process that may still run: a polite request first, then a kill.
-void stopProcess(QProcess &process);
-
-// Runs a tool to its end; its standard output, or nothing when it failed.
-std::optional<QByteArray> runTool(
-    const QString &program, const QStringList &arguments, const QProcessEnvironment &env);
-
-// The environment of a program that talks to the X server on `display`: the real xcb platform,
-// whatever the test itself runs on, with `style` as the widget style when it is given.
-QProcessEnvironment xEnvironment(
-    const QString &display, const QString &runtimeDir, const QString &style = {});
-
 // A virtual X server of 1280 x 1024 pixels at 24 bits on a display number it picks itself; it
 // goes with this object.
 class XServer
@@ -74,26 +59,23 @@ struct WindowInfo
     QRect geometry; // on the screen
 };
 
-// The first top-level window whose title `matches`, from xwininfo's tree.
-std::optional<WindowInfo> findWindow(
-    const Tools &tools, const QProcessEnvironment &env, const std::function<bool(const QString &)> &matches);
-
-// Polls findWindow until the window is there, `deadlineMs` passes or `owner` ends.
-std::optional<WindowInfo> waitForWindow(const Tools &tools, const QProcessEnvironment &env,
-    const std::function<bool(const QString &)> &matches, const QProcess &owner, int deadlineMs);
-
-// A screenshot of the window `id` ("root" for the whole screen) as an 8-bit BGR image, made
-// through the file `path`; empty when it could not be taken.
-cv::Mat screenshot(
-    const Tools &tools, const QProcessEnvironment &env, const QString &id, const QString &path);
-
-// Runs xdotool with `arguments`; false when it fails.
-bool xdotool(const Tools &tools, const QProcessEnvironment &env, const QStringList &arguments);
-
 // Where `icon` (an image of the resource tree, drawn unscaled, as on a toolbar) stands in
 // `shot`, searched within `within`: the centre of the first place where every opaque pixel of
 // the icon matches; nothing when it is not found.
 std::optional<QPoint> findIcon(const cv::Mat &shot, const QString &icon, const QRect &within);
+
+// In the initTestCase of an end-to-end test program: skips its tests when an X tool is missing
+// (the test command installs them), and fails them when the viewer `binary` is not there or the
+// server does not start.
+#define BIX_START_X_SESSION(session, binary)                                                                 \
+    do {                                                                                                     \
+        if (!(session).tools.missing().isEmpty())                                                            \
+            QSKIP(qPrintable((session).tools.missing()                                                       \
+                + QStringLiteral(" not installed; the test command "                                         \
+                                 "installs them")));                                                         \
+        QString sessionError;                                                                                \
+        QVERIFY2((session).start(QStringLiteral(binary), sessionError), qPrintable(sessionError));           \
+    } while (false)
 
 // The X tools and a virtual X server for the end-to-end tests of one test program, and the built
 // viewer that they run.
