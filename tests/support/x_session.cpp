@@ -333,4 +333,31 @@ bool Viewer::click(QPoint point)
         QStringLiteral("1") });
 }
 
+bool Viewer::drag(QPoint from, QPoint to)
+{
+    constexpr int steps = 8;
+    const QString pause = QStringLiteral("0.02");
+    const auto moveTo = [](QPoint p) {
+        return QStringList { QStringLiteral("mousemove"), QStringLiteral("--window"), QStringLiteral("%w"),
+            QString::number(p.x()), QString::number(p.y()) };
+    };
+    // One run of xdotool for the whole gesture, with a pause after each step so that the program
+    // sees every move as an event of its own.
+    QStringList arguments = moveTo(from);
+    arguments << QStringLiteral("mousedown") << QStringLiteral("1");
+    for (int i = 1; i <= steps; ++i)
+        arguments << QStringLiteral("sleep") << pause << moveTo(from + (to - from) * i / steps);
+    arguments << QStringLiteral("sleep") << pause << QStringLiteral("mouseup") << QStringLiteral("1");
+    return xdotool(arguments);
+}
+
+bool Viewer::wheel(QPoint point, int notches)
+{
+    // X reports the wheel as buttons 4 (up) and 5 (down), one click a notch.
+    return xdotool({ QStringLiteral("mousemove"), QStringLiteral("--window"), QStringLiteral("%w"),
+        QString::number(point.x()), QString::number(point.y()), QStringLiteral("click"),
+        QStringLiteral("--repeat"), QString::number(std::abs(notches)),
+        notches < 0 ? QStringLiteral("4") : QStringLiteral("5") });
+}
+
 } // namespace xsession

@@ -121,6 +121,13 @@ public:
     bool xdotool(QStringList arguments);
     // A mouse click at `point` of the window.
     bool click(QPoint point);
+    // Presses the left button at `from` of the window, moves to `to` in small steps, as a hand
+    // does (a toolbar follows the pointer only once it has gone the drag distance, and finds its
+    // place from the moves), and lets go there.
+    bool drag(QPoint from, QPoint to);
+    // Turns the mouse wheel by `notches` with the pointer at `point` of the window: towards the
+    // end of the picture when positive, towards its start when negative.
+    bool wheel(QPoint point, int notches);
 
     QString path(const QString &name) const { return dir.filePath(name); }
 
