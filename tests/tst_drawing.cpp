@@ -10,13 +10,16 @@
 #include <QCoreApplication>
 #include <QImage>
 #include <QPixmap>
-#include <QScopeGuard>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTest>
+#include <QToolBar>
+#include <QWheelEvent>
 
 #include <opencv2/imgproc.hpp>
 
+#include <functional>
 #include <limits>
 #include <memory>
 
@@ -70,6 +73,86 @@ struct Scene
     std::unique_ptr<Bix_Viewer> window = std::make_unique<Bix_Viewer>();
     BixViewerProbe probe { *window };
 };
+
+// The application's widget style for one test, the one before restored after it.
+class StyleScope
+{
+public:
+    explicit StyleScope(const QString &style)
+        : before(QApplication::style()->name())
+    {
+        QApplication::setStyle(style);
+    }
+    ~StyleScope() { QApplication::setStyle(before); }
+
+private:
+    QString before;
+};
+
+// Shows the window, 500 x 400 at screen row `windowRow`, with a picture whose left eye is red and
+// whose right eye is blue, decoded but not drawn yet.
+bool showRedBlueWindow(TestWindow &test, QSize picture, int windowRow)
+{
+    Bix_Viewer &w = test.window();
+    BixViewerProbe &p = test.probe();
+    w.resize(500, 400);
+    w.move(40, windowRow);
+    w.show();
+    if (!QTest::qWaitForWindowExposed(&w))
+        return false;
+    fakeLoadedPicture(p,
+        { solidImage(picture.width(), picture.height(), cv::Scalar(0, 0, 255)),
+            solidImage(picture.width(), picture.height(), cv::Scalar(255, 0, 0)) },
+        0, 1);
+    p.updateTitleAndStatus(); // the status bar, as a decoded file brings it before its first draw
+    return true;
+}
+
+// Which eye each screen row of the window's picture area shows, through its middle: empty when
+// the left eye (red) is on odd screen rows and the right eye (blue) on even ones, else the first
+// row that is not, or why nothing could be told.
+QString wrongEyeRows(TestWindow &test)
+{
+    Bix_Viewer &w = test.window();
+    BixViewerProbe &p = test.probe();
+    const QImage shot = w.grab().toImage();
+    const int top = w.mapToGlobal(QPoint(0, 0)).y();
+    const QRect area(p.scrollArea()->viewport()->mapTo(&w, QPoint(0, 0)), p.scrollArea()->viewport()->size());
+    int leftRows = 0;
+    int rightRows = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        const QColor c = shot.pixelColor(area.center().x(), y);
+        const bool red = c.red() > 200 && c.green() < 50 && c.blue() < 50;
+        const bool blue = c.blue() > 200 && c.green() < 50 && c.red() < 50;
+        if ((red || blue) && ((top + y) % 2 != 0) != red)
+            return QStringLiteral("screen row %1 shows the %2 eye").arg(top + y).arg(red ? "left" : "right");
+        leftRows += red;
+        rightRows += blue;
+    }
+    if (leftRows <= 50 || rightRows <= 50)
+        return QStringLiteral("the interlace is not on screen");
+    return {};
+}
+
+// Moves the "All Images" toolbar to a row of its own below the others and back, as a user drags
+// it there and back: the picture area loses a toolbar's height and gets it back, the window keeps
+// its size. `check` runs after each of the two moves.
+void toolBarToItsOwnRowAndBack(TestWindow &test, const std::function<void(const char *)> &check)
+{
+    Bix_Viewer &w = test.window();
+    QScrollArea *area = test.probe().scrollArea();
+    QToolBar *bar = toolBar(w, QStringLiteral("All Images"));
+    QVERIFY(bar);
+    const int areaHeight = area->height();
+    w.insertToolBarBreak(bar);
+    QTRY_COMPARE(area->height(), areaHeight - bar->height());
+    check("the toolbar on a row of its own");
+    if (QTest::currentTestFailed())
+        return;
+    w.removeToolBarBreak(bar);
+    QTRY_COMPARE(area->height(), areaHeight);
+    check("the toolbar back");
+}
 
 cv::Mat columnsOf(const cv::Mat &image, int start, int width)
 {
@@ -141,6 +224,11 @@ private slots:
     void interlaceOfASingleRowShowsOneRowOfEachEye();
     void interlaceLeftEyeLandsOnOddScreenRows_data();
     void interlaceLeftEyeLandsOnOddScreenRows();
+    void interlaceFollowsThePictureOnTheScreen_data();
+    void interlaceFollowsThePictureOnTheScreen();
+    void interlaceConvertsOnePicturePerChange_data();
+    void interlaceConvertsOnePicturePerChange();
+    void fitFollowsThePictureArea();
     void interlaceMoveByOneRowShowsTheOtherPicture();
     void interlacePictureBeforeCompositionDoesNothing();
 
@@ -711,23 +799,10 @@ void TestDrawing::interlaceLeftEyeLandsOnOddScreenRows()
     QFETCH(QSize, picture);
     QFETCH(int, windowRow);
     QFETCH(int, scroll);
-    const QString styleBefore = QApplication::style()->name();
-    QApplication::setStyle(style);
-    const auto restoreStyle = qScopeGuard([&] { QApplication::setStyle(styleBefore); });
-
+    const StyleScope styleScope(style);
     TestWindow test;
-    Bix_Viewer &w = test.window();
     BixViewerProbe &p = test.probe();
-    w.resize(500, 400);
-    w.move(40, windowRow);
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
-    // Left eye red, right eye blue.
-    fakeLoadedPicture(p,
-        { solidImage(picture.width(), picture.height(), cv::Scalar(0, 0, 255)),
-            solidImage(picture.width(), picture.height(), cv::Scalar(255, 0, 0)) },
-        0, 1);
-    p.updateTitleAndStatus(); // the status bar, as a decoded file brings it before its first draw
+    QVERIFY(showRedBlueWindow(test, picture, windowRow));
     p.zoom_mode() = zoom;
     p.view_mode() = View_Interlace;
     p.showCurrentView(1);
@@ -737,29 +812,150 @@ void TestDrawing::interlaceLeftEyeLandsOnOddScreenRows()
     }
     QCoreApplication::processEvents(); // what the window lays out after the draw
     QCOMPARE(p.scrollArea()->horizontalScrollBar()->isVisible(), zoom);
-
-    // Which eye each row of the window shows, through the middle of the image area.
-    const QImage shot = w.grab().toImage();
-    const int top = w.mapToGlobal(QPoint(0, 0)).y();
-    const QRect area(p.scrollArea()->viewport()->mapTo(&w, QPoint(0, 0)), p.scrollArea()->viewport()->size());
-    int leftRows = 0;
-    int rightRows = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        const QColor c = shot.pixelColor(area.center().x(), y);
-        const bool red = c.red() > 200 && c.green() < 50 && c.blue() < 50;
-        const bool blue = c.blue() > 200 && c.green() < 50 && c.red() < 50;
-        if (red || blue)
-            QVERIFY2(((top + y) % 2 != 0) == red,
-                qPrintable(QStringLiteral("screen row %1 shows the %2 eye")
-                               .arg(top + y)
-                               .arg(red ? "left" : "right")));
-        leftRows += red;
-        rightRows += blue;
-    }
-    QVERIFY2(leftRows > 50 && rightRows > 50, "the interlace is not on screen");
+    const QString wrong = wrongEyeRows(test);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
     // The picture shown is the one announced: A starts with a left-eye row.
     const bool showsA = p.imageLabel()->pixmap().toImage().pixelColor(0, 0).red() > 200;
     QCOMPARE(captured.last(), QString(showsA ? "Interlaced Bild A" : "Interlaced Bild B"));
+}
+
+void TestDrawing::interlaceFollowsThePictureOnTheScreen_data()
+{
+    QTest::addColumn<QString>("style");
+    QTest::addColumn<int>("windowRow");
+    QTest::addColumn<bool>("zoom");
+    QTest::addColumn<QSize>("picture");
+    QTest::addColumn<bool>("scrolled"); // else a toolbar moves to a row of its own and back
+    for (const char *style : { "fusion", "windows" })
+        for (int row : { 0, 1 }) {
+            QTest::addRow("%s, window at row %d, scrolled to an odd row in the left view, then a wheel step",
+                style, row)
+                << style << row << true << QSize(1601, 1201) << true;
+            QTest::addRow("%s, window at row %d, zoom, a toolbar on a row of its own and back", style, row)
+                << style << row << true << QSize(1601, 301) << false;
+            QTest::addRow("%s, window at row %d, fit, a toolbar on a row of its own and back", style, row)
+                << style << row << false << QSize(500, 600) << false;
+        }
+}
+
+void TestDrawing::interlaceFollowsThePictureOnTheScreen()
+{
+    QFETCH(QString, style);
+    QFETCH(int, windowRow);
+    QFETCH(bool, zoom);
+    QFETCH(QSize, picture);
+    QFETCH(bool, scrolled);
+    const StyleScope styleScope(style);
+    TestWindow test;
+    Bix_Viewer &w = test.window();
+    BixViewerProbe &p = test.probe();
+    QVERIFY(showRedBlueWindow(test, picture, windowRow));
+    p.zoom_mode() = zoom;
+    const auto expectRight = [&](const char *when) {
+        QCoreApplication::processEvents();
+        const QString wrong = wrongEyeRows(test);
+        QVERIFY2(wrong.isEmpty(), qPrintable(QString::fromLatin1(when) + QStringLiteral(": ") + wrong));
+    };
+
+    if (scrolled) {
+        // A page down in the left view, whose height is odd here, carries an odd scroll position
+        // into the interlace; the first wheel step then snaps it to an even one.
+        p.view_mode() = View_LeftImage;
+        p.showCurrentView(1);
+        QCoreApplication::processEvents();
+        QScrollBar *bar = p.scrollArea()->verticalScrollBar();
+        bar->setValue(37);
+        QCOMPARE(bar->value(), 37);
+        QVERIFY(QMetaObject::invokeMethod(&w, "BixView_03"));
+        expectRight("switched to the interlace");
+        QWidget *viewport = p.scrollArea()->viewport();
+        const QPoint at = viewport->rect().center();
+        QWheelEvent wheel(QPointF(at), QPointF(viewport->mapToGlobal(at)), QPoint(), QPoint(0, -120),
+            Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(viewport, &wheel);
+        QVERIFY2(bar->value() > 37 && bar->value() % 2 == 0, qPrintable(QString::number(bar->value())));
+        expectRight("after a wheel step");
+        return;
+    }
+
+    p.view_mode() = View_Interlace;
+    p.showCurrentView(1);
+    expectRight("drawn");
+    toolBarToItsOwnRowAndBack(test, expectRight);
+}
+
+void TestDrawing::interlaceConvertsOnePicturePerChange_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("a window resize at fit, a picture of another size") << "resize";
+    QTest::newRow("a zoom step, a picture of another size") << "zoom";
+    QTest::newRow("a window move by one row, the other picture") << "move 1";
+    QTest::newRow("a window move by two rows, the same picture") << "move 2";
+}
+
+void TestDrawing::interlaceConvertsOnePicturePerChange()
+{
+    QFETCH(QString, change);
+    TestWindow test;
+    Bix_Viewer &w = test.window();
+    BixViewerProbe &p = test.probe();
+    QVERIFY(showRedBlueWindow(test, QSize(600, 501), 100));
+    p.zoom_mode() = change == QStringLiteral("zoom");
+    p.view_mode() = View_Interlace;
+    p.showCurrentView(1);
+    QCoreApplication::processEvents();
+    const QSize before = p.imageLabel()->pixmap().size();
+
+    // Every conversion writes into one of the two output images, which changes its key.
+    const auto keys = [&p] {
+        return std::make_pair(p.output_images()[0].cacheKey(), p.output_images()[1].cacheKey());
+    };
+    const auto keysBefore = keys();
+    if (change == QStringLiteral("resize"))
+        w.resize(w.width() - 50, w.height() - 50);
+    else if (change == QStringLiteral("zoom"))
+        p.zoomCombo()->setCurrentIndex(7); // 50 %
+    else
+        w.move(w.x(), w.y() + (change == QStringLiteral("move 1") ? 1 : 2));
+    QCoreApplication::processEvents();
+    const auto keysAfter = keys();
+    QCOMPARE(int(keysAfter.first != keysBefore.first) + int(keysAfter.second != keysBefore.second), 1);
+    QCOMPARE(p.imageLabel()->pixmap().size() != before, !change.startsWith(QStringLiteral("move")));
+    const QString wrong = wrongEyeRows(test);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+}
+
+void TestDrawing::fitFollowsThePictureArea()
+{
+    TestWindow test;
+    Bix_Viewer &w = test.window();
+    BixViewerProbe &p = test.probe();
+    QVERIFY(showRedBlueWindow(test, QSize(500, 600), 0));
+    // The side-by-side view names the size it draws: one line for each draw.
+    p.view_mode() = View_SideBySide;
+    p.showCurrentView(1);
+    QCoreApplication::processEvents();
+    const auto expectFitted = [&](const char *when) {
+        QTest::qWait(50); // time for a redraw that would follow another
+        QCOMPARE(captured.filter(QStringLiteral("ShowSideBySideJPG:image_width:")).size(), 1);
+        captured.clear();
+        // Fitted by its height: the area is wider than the photo.
+        const QSize area = p.scrollArea()->size();
+        const cv::Size fitted(static_cast<int>(500.0 * area.height() / 600.0), area.height());
+        QVERIFY2(p.display_images()[0].size() == fitted,
+            qPrintable(QStringLiteral("%1: %2 x %3 in an area of %4 x %5")
+                           .arg(QString::fromLatin1(when))
+                           .arg(p.display_images()[0].cols)
+                           .arg(p.display_images()[0].rows)
+                           .arg(area.width())
+                           .arg(area.height())));
+    };
+
+    captured.clear();
+    w.resize(w.width() + 20, w.height() + 20);
+    expectFitted("after a window resize");
+
+    toolBarToItsOwnRowAndBack(test, expectFitted);
 }
 
 void TestDrawing::interlaceMoveByOneRowShowsTheOtherPicture()

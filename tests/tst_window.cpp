@@ -19,15 +19,6 @@ void storeViewMode(const QString &value)
     file.write("Dir-Path=\nViewing-Mode=" + value.toLatin1() + "\n");
 }
 
-QToolBar *toolBar(Bix_Viewer &w, const QString &title)
-{
-    for (QToolBar *bar : w.findChildren<QToolBar *>()) {
-        if (bar->windowTitle() == title)
-            return bar;
-    }
-    return nullptr;
-}
-
 // The texts of a toolbar's or menu's items; widgets by their class, separators as "-".
 QStringList itemTexts(const QList<QAction *> &actions)
 {

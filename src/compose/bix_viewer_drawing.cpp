@@ -181,6 +181,8 @@ void Bix_Viewer::buildDisplayImages(bool zoom_mode, float zoom_factor)
     const Qt::ScrollBarPolicy policy = zoom_mode ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
     scrollArea->setHorizontalScrollBarPolicy(policy);
     scrollArea->setVerticalScrollBarPolicy(policy);
+    if (!zoom_mode)
+        fit_area = scrollArea->size();
 
     if (zoom_mode && zoom_factor == 1.0f) {
         // The decoded images themselves: the same pixels, each at its own size.
@@ -293,21 +295,20 @@ void Bix_Viewer::showInterlacePicture()
         return;
     // Where the picture's first row lands depends on the label's geometry, which the scroll area
     // sets from the size of the pixmap shown (scroll bars appear or go, the label grows past the
-    // viewport). A picture of a new size is put up first and the layout that follows from it is
-    // done at once, so that the row is read from the geometry that the chosen picture will have.
+    // viewport). For a picture of a new size a blank pixmap of that size is put up first and the
+    // layout that follows from it is done at once, so that the row is read from the geometry that
+    // the chosen picture will have; only the chosen picture is converted. The blank one is
+    // replaced below, before anything is painted.
     const QSize pictureSize(interlace_a.cols, interlace_a.rows);
     if (imageLabel->pixmap().size() != pictureSize)
-        showPicture(interlace_a);
+        imageLabel->setPixmap(QPixmap(pictureSize));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    int temp_y_value = imageLabel->mapToGlobal(QPoint(0, 0)).y();
-    debugLine("temp_y_value:", static_cast<long long>(temp_y_value));
-    // The screen row of the picture's first row: the label places its pixmap inside its contents
-    // by its alignment, the way the style draws it, whatever the frame, scroll bars and scroll
-    // position around it.
-    temp_y_value = imageLabel->mapToGlobal(pixmapRect(*imageLabel, pictureSize).topLeft()).y();
+    debugLine("temp_y_value:", static_cast<long long>(imageLabel->mapToGlobal(QPoint(0, 0)).y()));
+    const int temp_y_value = interlaceScreenRow();
     debugLine(fit_by_height ? " ++++++ maybe OK? imageLabel->mapToGlobal(QPoint(0,0)): y: "
                             : " ****** maybe NOT OK? imageLabel->mapToGlobal(QPoint(0,0)): y: ",
         static_cast<long long>(temp_y_value));
+    interlace_row = temp_y_value;
     if (temp_y_value & 1) {
         debugLine("Interlaced Bild A");
         showPicture(interlace_a);
@@ -315,6 +316,31 @@ void Bix_Viewer::showInterlacePicture()
         debugLine("Interlaced Bild B");
         showPicture(interlace_b);
     }
+}
+
+int Bix_Viewer::interlaceScreenRow() const
+{
+    // The label places its pixmap inside its contents by its alignment, the way the style draws
+    // it, whatever the frame, scroll bars and scroll position around it.
+    const QSize pictureSize(interlace_a.cols, interlace_a.rows);
+    return imageLabel->mapToGlobal(pixmapRect(*imageLabel, pictureSize).topLeft()).y();
+}
+
+void Bix_Viewer::followPictureArea()
+{
+    follow_pending = false;
+    if (!picture_loaded)
+        return;
+    // The fit area changed without a resize of the window (a toolbar moved, floated or docked):
+    // fit again, as a resize does. A resize of the window has fitted into this area already.
+    if (!zoom_mode && scrollArea->size() != fit_area) {
+        showCurrentView(1);
+        return;
+    }
+    // The interlace picture moved on the screen (scrolled, or moved inside the area): the other
+    // row order, when the parity of its first row changed.
+    if (view_mode == View_Interlace && !interlace_a.empty() && ((interlaceScreenRow() ^ interlace_row) & 1))
+        showInterlacePicture();
 }
 
 void Bix_Viewer::showSingleImage(int32_t index, bool crop)

@@ -36,6 +36,11 @@ Bix_Viewer::Bix_Viewer(QWidget *parent)
     scrollArea->setWidgetResizable(true);
     scrollArea->setAlignment(Qt::AlignCenter);
     connect(scrollArea->verticalScrollBar(), &QScrollBar::valueChanged, this, &Bix_Viewer::myScrollBarEvent);
+    // Where the picture stands and how large its area is: the label inside the viewport, the
+    // viewport inside the scroll area, the scroll area inside the window.
+    imageLabel->installEventFilter(this);
+    scrollArea->viewport()->installEventFilter(this);
+    scrollArea->installEventFilter(this);
 
     wiggleSlider = new QSlider(Qt::Horizontal);
     wiggleSlider->setMaximumWidth(50);

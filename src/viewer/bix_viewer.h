@@ -5,6 +5,7 @@
 #include <QFileInfoList>
 #include <QImage>
 #include <QMainWindow>
+#include <QSize>
 #include <QString>
 
 #include <opencv2/core.hpp>
@@ -98,6 +99,8 @@ protected:
     void moveEvent(QMoveEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    // Moves and resizes of the picture area and of the label inside it (the same file).
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // reading (src/reading/bix_viewer_loading.cpp)
@@ -116,6 +119,8 @@ private:
     void composeInterlace();
     void showInterlace();
     void showInterlacePicture();
+    int interlaceScreenRow() const; // the screen row of the first row of the interlace pictures
+    void followPictureArea(); // after the picture area or the label moved or changed its size
     void showSingleImage(int32_t index, bool crop);
 
     // actions, toolbars and menu (src/viewer/bix_viewer_actions.cpp)
@@ -184,6 +189,14 @@ private:
     // A read is under way from the start of the reader thread until the
     // hand-over of its end signal begins.
     bool read_under_way = false;
+
+    // What the picture on screen was made for (src/compose/bix_viewer_drawing.cpp): the size of the
+    // scroll area of the last fit, and the screen row that the interlace picture shown was chosen
+    // for. A geometry change of the picture area (src/viewer/bix_viewer_controls.cpp) asks once
+    // for followPictureArea, which draws again only where these no longer hold.
+    QSize fit_area;
+    int interlace_row = 0;
+    bool follow_pending = false;
 
     // The two images that the picture output converts into by turns, and the one it took last
     // (src/compose/bix_viewer_drawing.cpp): each window reuses its own.

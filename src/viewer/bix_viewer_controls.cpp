@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDebug>
+#include <QEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
@@ -157,3 +158,17 @@ void Bix_Viewer::resizeEvent(QResizeEvent *)
 }
 
 void Bix_Viewer::closeEvent(QCloseEvent *event) { event->accept(); }
+
+bool Bix_Viewer::eventFilter(QObject *watched, QEvent *event)
+{
+    // A toolbar moved, floated or docked, scroll bars that come or go, a scroll: the picture may
+    // stand elsewhere on the screen, or the fit area may have changed. One check after the
+    // events of the change, however many moves and resizes it brings (a scroll that snaps to an
+    // even position moves the label twice).
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::Move || type == QEvent::Resize) && picture_loaded && !follow_pending) {
+        follow_pending = true;
+        QMetaObject::invokeMethod(this, &Bix_Viewer::followPictureArea, Qt::QueuedConnection);
+    }
+    return QMainWindow::eventFilter(watched, event);
+}

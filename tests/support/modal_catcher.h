@@ -6,8 +6,9 @@
 #include <QTimer>
 
 // Answers the modal dialogs that a test provokes: every message box is
-// recorded (title and text) and closed with OK, every other dialog is
-// rejected, as a user pressing Cancel would. While no catcher is alive, every
+// recorded (title and text) and closed with done(), which clicks no button, so
+// that QMessageBox::information and its kind return 0 (NoButton); every other
+// dialog is rejected, as a user pressing Cancel would. While no catcher is alive, every
 // test program closes a box itself and fails the running test with its text
 // (unexpected_modal.cpp): a box that no test waits for never blocks a run.
 class ModalCatcher : public QObject

@@ -64,3 +64,11 @@ cv::Mat shownPicture(BixViewerProbe &probe)
     cv::cvtColor(rgb, bgr, cv::COLOR_RGB2BGR);
     return bgr;
 }
+
+QToolBar *toolBar(Bix_Viewer &window, const QString &title)
+{
+    for (QToolBar *bar : window.findChildren<QToolBar *>())
+        if (bar->windowTitle() == title)
+            return bar;
+    return nullptr;
+}

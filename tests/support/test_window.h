@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QTemporaryDir>
+#include <QToolBar>
 
 #include <opencv2/core.hpp>
 
@@ -43,6 +44,9 @@ cv::Mat solidImage(int width, int height, const cv::Scalar &bgr);
 // display images (the same pixels), image count, eyes, and a loaded picture.
 void fakeLoadedPicture(
     BixViewerProbe &probe, const std::vector<cv::Mat> &images, uint32_t left_index, uint32_t right_index);
+
+// The window's toolbar of that title; null when it has none.
+QToolBar *toolBar(Bix_Viewer &window, const QString &title);
 
 // The picture the window's label shows, as an 8-bit BGR image; empty when it shows none.
 cv::Mat shownPicture(BixViewerProbe &probe);

@@ -1,8 +1,10 @@
 // Linked into every test program (not part of the support library, whose
 // objects a program takes only when it names them): a modal window that no
-// ModalCatcher waits for is closed at once, as Cancel or OK would close it,
-// and fails the running test with its title and text. Without it such a box
-// would wait for a click until CTest's time limit.
+// ModalCatcher waits for is closed at once and fails the running test with its
+// title and text. A message box is closed with done(), which clicks no button:
+// QMessageBox::information and its kind then return 0 (NoButton), neither OK
+// nor Cancel. Any other dialog is rejected. Without it such a box would wait
+// for a click until CTest's time limit.
 
 #include "modal_catcher.h"
 
