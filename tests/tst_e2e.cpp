@@ -385,10 +385,7 @@ void TestE2e::storedModeIsDrawnAndSettingsWritten()
         match = box ? bestMatch(shot, *box, mode, eyes, viewer.window.geometry.size()) : std::nullopt;
     } while (!(match && match->exact == match->pixels) && !painted.hasExpired());
 
-    const QString shotsDir = qEnvironmentVariable("BIX_E2E_SHOTS");
-    if (!shotsDir.isEmpty())
-        QFile::copy(viewer.path(QStringLiteral("shot.png")),
-            QDir(shotsDir).filePath(QStringLiteral("e2e-mode-%1.png").arg(mode)));
+    viewer.keepShot(QStringLiteral("mode%1").arg(mode));
 
     QVERIFY2(!shot.empty(), "no screenshot of the window");
     QVERIFY2(box, "no picture in the image area");

@@ -1,257 +1,20 @@
 // The line interlace as a 3D monitor shows it: the built viewer under a real X server opens an MPO
 // whose left eye is pure red and whose right eye is pure blue, in the stored interlace mode; the
 // test moves the window to an odd and to an even screen row, switches to zoom mode through the
-// toolbar and scrolls, and reads from screenshots of the whole screen, or of the window at its
-// known place on it, which eye every screen row shows. Left-eye rows belong on odd screen rows,
-// right-eye rows on even ones, whatever the style, the frame, the scroll bars and the window
-// position. The same holds when the interlace takes over a scroll position from another view and
-// is then scrolled with the wheel, and when the user drags a toolbar to a row of its own and back,
-// which moves the picture inside a window of the same size; a fitted picture then fits the
-// smaller or larger picture area.
+// toolbar and scrolls, and reads from screenshots of the whole screen which eye every screen row
+// shows. Left-eye rows belong on odd screen rows, right-eye rows on even ones, whatever the
+// style, the frame, the scroll bars and the window position.
 
+#include "interlace_screen.h"
 #include "mpo_fixture.h"
 #include "x_session.h"
 
-#include <QDir>
-#include <QFile>
-#include <QImage>
-#include <QProcess>
-#include <QRect>
-#include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include <opencv2/core.hpp>
-
-#include <algorithm>
-#include <cstdlib>
-#include <optional>
 
 #ifndef BIX_VIEWER_BINARY
 #error "BIX_VIEWER_BINARY must name the built viewer"
 #endif
-
-namespace {
-// The rows of the window, from its top, in which the first toolbar row's icons are looked for.
-constexpr int firstToolBarRowDepth = 60;
-
-bool isRed(const cv::Vec3b &p) { return p[2] > 200 && p[1] < 60 && p[0] < 60; }
-bool isBlue(const cv::Vec3b &p) { return p[0] > 200 && p[1] < 60 && p[2] < 60; }
-bool isEye(const cv::Vec3b &p) { return isRed(p) || isBlue(p); }
-bool sameColour(const cv::Vec3b &a, const cv::Vec3b &b, int tolerance)
-{
-    return std::abs(a[0] - b[0]) <= tolerance && std::abs(a[1] - b[1]) <= tolerance
-        && std::abs(a[2] - b[2]) <= tolerance;
-}
-
-// Rows of the screen that show the left eye (red) and the right eye (blue) through one column of
-// `shot`, from its row `top` to before `bottom`, and the first screen row that shows an eye on
-// the wrong parity. The shot's first row is the screen's row `shotTop`.
-struct RowCount
-{
-    int left = 0;
-    int right = 0;
-    int wrongRow = -1;
-};
-
-RowCount countEyeRows(const cv::Mat &shot, int shotTop, int column, int top, int bottom)
-{
-    RowCount count;
-    for (int y = std::max(top, 0); y < std::min(bottom, shot.rows); ++y) {
-        const cv::Vec3b p = shot.at<cv::Vec3b>(y, column);
-        const bool left = isRed(p);
-        const bool right = isBlue(p);
-        const int row = shotTop + y;
-        count.left += left;
-        count.right += right;
-        if ((left && row % 2 == 0) || (right && row % 2 != 0)) {
-            if (count.wrongRow < 0)
-                count.wrongRow = row;
-        }
-    }
-    return count;
-}
-
-// Empty when, through the middle of `window` (in `shot`, whose first row is the screen's row
-// `shotTop`), below the toolbars and above the status bar, more than a hundred rows show each eye
-// and every one on its own parity; else what is wrong, with `when` in front.
-QString eyeRowProblem(const cv::Mat &shot, int shotTop, const QRect &window, const QString &when)
-{
-    const RowCount count =
-        countEyeRows(shot, shotTop, window.center().x(), window.top() + 45, window.bottom() - 25);
-    if (count.left > 100 && count.right > 100 && count.wrongRow < 0)
-        return {};
-    return QStringLiteral("%1: %2 left-eye rows, %3 right-eye rows; screen row %4 wrong")
-        .arg(when)
-        .arg(count.left)
-        .arg(count.right)
-        .arg(count.wrongRow);
-}
-
-// The length of the run from `start` along `step` whose pixels all pass `keep`: the number of
-// pixels, `start` included, before the first that does not or the edge of `shot`.
-template <typename Keep> int runLength(const cv::Mat &shot, QPoint start, QPoint step, Keep keep)
-{
-    int length = 0;
-    for (QPoint p = start;
-         QRect(0, 0, shot.cols, shot.rows).contains(p) && keep(shot.at<cv::Vec3b>(p.y(), p.x())); p += step)
-        ++length;
-    return length;
-}
-
-// The picture in `shot`: the eye rows that run on without a break through the column of
-// `inside`, and the eye columns through its row. Empty when `inside` shows no eye.
-QRect eyeArea(const cv::Mat &shot, QPoint inside)
-{
-    const int up = runLength(shot, inside, QPoint(0, -1), isEye);
-    if (up == 0)
-        return {};
-    const int down = runLength(shot, inside, QPoint(0, 1), isEye);
-    const int leftward = runLength(shot, inside, QPoint(-1, 0), isEye);
-    const int rightward = runLength(shot, inside, QPoint(1, 0), isEye);
-    return QRect(QPoint(inside.x() - leftward + 1, inside.y() - up + 1),
-        QPoint(inside.x() + rightward - 1, inside.y() + down - 1));
-}
-
-// The picture area in `shot`, beside a picture that is narrower than it: the rows of the
-// background's colour (that of `background`) through the column of `background`, and through its
-// row the columns of that colour or of the picture.
-QRect viewportArea(const cv::Mat &shot, QPoint background)
-{
-    const cv::Vec3b colour = shot.at<cv::Vec3b>(background.y(), background.x());
-    const auto isBackground = [&colour](const cv::Vec3b &p) { return sameColour(p, colour, 2); };
-    const auto isInside = [&isBackground](const cv::Vec3b &p) { return isBackground(p) || isEye(p); };
-    const int up = runLength(shot, background, QPoint(0, -1), isBackground);
-    const int down = runLength(shot, background, QPoint(0, 1), isBackground);
-    const int leftward = runLength(shot, background, QPoint(-1, 0), isInside);
-    const int rightward = runLength(shot, background, QPoint(1, 0), isInside);
-    return QRect(QPoint(background.x() - leftward + 1, background.y() - up + 1),
-        QPoint(background.x() + rightward - 1, background.y() + down - 1));
-}
-
-// Empty when `picture`, a photo of the shape of `photo` fitted into the picture area `viewport`
-// (both in one shot), keeps its aspect ratio, fills the area's height and lies wholly within it;
-// else what is wrong, with `when` in front. The fit counts the scroll area's frame in, whose up
-// to two rows at either edge cover the picture's outer rows, and the picture is cut to a whole
-// number of groups of four columns: the width shown lies between that of the area's height less
-// four columns and that of the height with the frame.
-QString fitProblem(const QRect &picture, const QRect &viewport, QSize photo, const QString &when)
-{
-    const double ratio = double(photo.width()) / photo.height();
-    const double expectedWidth = viewport.height() * ratio;
-    const bool fills = picture.height() >= viewport.height() - 2;
-    const bool ratioKept =
-        picture.width() > expectedWidth - 4 && picture.width() <= (viewport.height() + 4) * ratio + 1;
-    if (fills && ratioKept && viewport.contains(picture))
-        return {};
-    return QStringLiteral(
-        "%1: picture of %2 x %3 at %4,%5 of the window in a picture area of %6 x %7 at %8,%9; "
-        "fitted it would be about %10 x %7")
-        .arg(when)
-        .arg(picture.width())
-        .arg(picture.height())
-        .arg(picture.x())
-        .arg(picture.y())
-        .arg(viewport.width())
-        .arg(viewport.height())
-        .arg(viewport.x())
-        .arg(viewport.y())
-        .arg(expectedWidth, 0, 'f', 1);
-}
-
-// The rectangle of the icon `name` found centred at `centre`.
-QRect iconRect(const QString &name, QPoint centre)
-{
-    const QSize size = QImage(name).size();
-    return QRect(centre - QPoint(size.width() / 2, size.height() / 2), size);
-}
-
-// Where the handle of a toolbar is grabbed in `shot`, in which the window is `window`. The
-// toolbars of a style all draw the same handle, and the first one's marks stand alone between the
-// window's left edge and the menu button: they, with a plain column before them and two after, in
-// the rows of the icon `icon` of the first toolbar row, are looked for in the same rows of the
-// toolbar row `rowsDown` rows lower, from the column `fromX` on (a toolbar that follows another
-// may start with the other's edge, which the first one's plain columns at the window's edge
-// would not match). The point is the middle of the handle's marks; nothing when the style draws
-// none or nothing there matches.
-std::optional<QPoint> toolBarHandle(
-    const cv::Mat &shot, const QRect &window, const QRect &icon, int rowsDown, int fromX)
-{
-    constexpr int widest = 40;
-    const int left = window.left();
-    const auto isMark = [&](int x) {
-        for (int y = icon.top(); y <= icon.bottom(); ++y)
-            if (!sameColour(shot.at<cv::Vec3b>(y, x), shot.at<cv::Vec3b>(y, left), 24))
-                return true;
-        return false;
-    };
-    // The marks end where three plain columns follow them.
-    int first = -1;
-    int last = -1;
-    for (int x = left + 1; x < left + widest && (last < 0 || x <= last + 3); ++x) {
-        if (!isMark(x))
-            continue;
-        if (first < 0)
-            first = x;
-        last = x;
-    }
-    if (first < 0)
-        return std::nullopt;
-    const cv::Mat handle = shot(cv::Rect(first - 1, icon.top(), last + 3 - (first - 1), icon.height()));
-    const QPoint grab((first + last) / 2 - (first - 1), icon.height() / 2);
-
-    const int top = icon.top() + rowsDown;
-    if (top < 0 || top + handle.rows > shot.rows)
-        return std::nullopt;
-    for (int x = std::max(fromX, 0); x + handle.cols <= std::min(window.right() + 1, shot.cols); ++x) {
-        cv::Mat difference;
-        cv::absdiff(shot(cv::Rect(x, top, handle.cols, handle.rows)), handle, difference);
-        double largest = 0;
-        cv::minMaxLoc(difference.reshape(1), nullptr, &largest);
-        if (largest <= 2)
-            return QPoint(x, top) + grab;
-    }
-    return std::nullopt;
-}
-
-// Clicks the toolbar button that shows the icon `name` on the first toolbar row; false when the
-// icon is not there.
-bool clickToolButton(xsession::Viewer &viewer, const QString &name)
-{
-    const cv::Mat shot = viewer.screenshot();
-    const std::optional<QPoint> button =
-        xsession::findIcon(shot, name, QRect(0, 0, shot.cols, firstToolBarRowDepth));
-    return button && viewer.click(*button);
-}
-
-// Clicks into the trough of the vertical scroll bar near its lower end, which scrolls down by a
-// page while the slider stands above, or near its upper end (`down` false), which scrolls up by a
-// page while the slider stands below; false when nothing on the window changed.
-bool clickVerticalTrough(xsession::Viewer &viewer, bool down = true)
-{
-    const QSize size = viewer.window.geometry.size();
-    const cv::Mat before = viewer.screenshot();
-    if (!viewer.click(QPoint(size.width() - 7, down ? size.height() - 80 : firstToolBarRowDepth + 20)))
-        return false;
-    viewer.settle();
-    const cv::Mat after = viewer.screenshot();
-    return !before.empty() && !after.empty() && cv::norm(before, after, cv::NORM_INF) > 0;
-}
-
-// Copies the last screenshot into the folder that BIX_E2E_SHOTS names, if it names one, under the
-// running case's name and `step`.
-void keepShot(const xsession::Viewer &viewer, const QString &step)
-{
-    const QString shotsDir = qEnvironmentVariable("BIX_E2E_SHOTS");
-    if (shotsDir.isEmpty())
-        return;
-    QFile::copy(viewer.path(QStringLiteral("shot.png")),
-        QDir(shotsDir).filePath(
-            QStringLiteral("e2e-interlace-%1-%2-%3.png")
-                .arg(QString::fromLatin1(QTest::currentTestFunction()),
-                    QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-'), step)));
-}
-} // namespace
 
 class TestE2eInterlace : public QObject
 {
@@ -261,20 +24,8 @@ private slots:
     void initTestCase();
     void leftEyeOnOddScreenRows_data();
     void leftEyeOnOddScreenRows();
-    void leftEyeOnOddScreenRowsFromAnOddScrollPosition_data();
-    void leftEyeOnOddScreenRowsFromAnOddScrollPosition();
-    void pictureFollowsAToolBarOnARowOfItsOwn_data();
-    void pictureFollowsAToolBarOnARowOfItsOwn();
 
 private:
-    // Starts the viewer on `file` in the stored view mode `viewMode` under `style` and waits for
-    // its window.
-    bool startViewer(xsession::Viewer &viewer, const QString &viewMode, const QString &file,
-        const QString &style, QString &error);
-    // Moves the window to the screen row `row`, if it stands elsewhere, and reads its place again;
-    // `output` gets what the program wrote meanwhile.
-    bool moveWindowToRow(xsession::Viewer &viewer, int row, QString &output);
-
     xsession::Session session;
     QTemporaryDir files;
 };
@@ -288,27 +39,6 @@ void TestE2eInterlace::initTestCase()
     QVERIFY(!fixture::writeFile(files, QStringLiteral("wide.mpo"), fixture::redBlueMpo(1601, 301)).isEmpty());
     QVERIFY(
         !fixture::writeFile(files, QStringLiteral("large.mpo"), fixture::redBlueMpo(1601, 1201)).isEmpty());
-    QVERIFY(!fixture::writeFile(files, QStringLiteral("tall.mpo"), fixture::redBlueMpo(500, 600)).isEmpty());
-}
-
-bool TestE2eInterlace::startViewer(xsession::Viewer &viewer, const QString &viewMode, const QString &file,
-    const QString &style, QString &error)
-{
-    const auto isViewer = [file](
-                              const QString &title) { return title.endsWith(QLatin1Char('(') + file + ')'); };
-    return viewer.start(viewMode, { files.filePath(file) }, isViewer, error, style);
-}
-
-bool TestE2eInterlace::moveWindowToRow(xsession::Viewer &viewer, int row, QString &output)
-{
-    output.clear();
-    if (viewer.window.geometry.top() == row)
-        return true;
-    if (!viewer.xdotool({ QStringLiteral("windowmove"), QStringLiteral("%w"), QStringLiteral("0"),
-            QString::number(row) }))
-        return false;
-    output = viewer.settle();
-    return viewer.findWindowAgain() && viewer.window.geometry.top() == row;
 }
 
 void TestE2eInterlace::leftEyeOnOddScreenRows_data()
@@ -334,19 +64,12 @@ void TestE2eInterlace::leftEyeOnOddScreenRows()
 
     xsession::Viewer viewer(session);
     QString error;
-    QVERIFY2(startViewer(viewer, QStringLiteral("5"), file, style, error), qPrintable(error));
-    QVERIFY2(viewer.settle().contains(QStringLiteral("Interlaced Bild")), "no interlace picture drawn");
-
-    if (zoom) {
-        // The user switches to zoom mode with the toolbar button.
-        QVERIFY2(
-            clickToolButton(viewer, QStringLiteral(":/images/fit.png")), "no zoom button on the toolbar");
-        QVERIFY2(viewer.settle().contains(QStringLiteral("Interlaced Bild")), "no redraw in zoom mode");
-    }
+    // Zoom mode, where asked for, as the user switches to it with the toolbar button.
+    QVERIFY2(interlacescreen::startViewer(viewer, files, file, style, zoom, error), qPrintable(error));
     if (scroll) {
         // A click into the trough of the vertical scroll bar scrolls down by a page, whose height
         // need not be even.
-        QVERIFY2(clickVerticalTrough(viewer), "the picture did not scroll");
+        QVERIFY2(viewer.clickVerticalTrough(), "the picture did not scroll");
     }
 
     // Where the window stands, then at an odd and at an even screen row: the picture is chosen
@@ -354,191 +77,17 @@ void TestE2eInterlace::leftEyeOnOddScreenRows()
     for (int row : { viewer.window.geometry.top(), 101, 200 }) {
         if (row != viewer.window.geometry.top()) {
             QString output;
-            QVERIFY(moveWindowToRow(viewer, row, output));
+            QVERIFY(viewer.moveToRow(row, output));
             QVERIFY2(output.contains(QStringLiteral("moveEvent")), qPrintable(output));
         }
 
         const cv::Mat screen = viewer.screenshot(true);
         QVERIFY2(!screen.empty(), "no screenshot");
-        keepShot(viewer, QStringLiteral("row%1").arg(row));
-        const QString problem =
-            eyeRowProblem(screen, 0, viewer.window.geometry, QStringLiteral("window at row %1").arg(row));
+        viewer.keepShot(QStringLiteral("row%1").arg(row));
+        const QString problem = interlacescreen::eyeRowProblem(
+            screen, 0, viewer.window.geometry, QStringLiteral("window at row %1").arg(row));
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
     }
-}
-
-void TestE2eInterlace::leftEyeOnOddScreenRowsFromAnOddScrollPosition_data()
-{
-    QTest::addColumn<QString>("style");
-    QTest::newRow("default style") << QString();
-    QTest::newRow("windows") << QStringLiteral("windows");
-}
-
-void TestE2eInterlace::leftEyeOnOddScreenRowsFromAnOddScrollPosition()
-{
-    QFETCH(QString, style);
-
-    // The left eye alone in zoom mode at 100 %.
-    xsession::Viewer viewer(session);
-    QString error;
-    QVERIFY2(startViewer(viewer, QStringLiteral("2"), QStringLiteral("large.mpo"), style, error),
-        qPrintable(error));
-    viewer.settle();
-    QVERIFY2(clickToolButton(viewer, QStringLiteral(":/images/fit.png")), "no zoom button on the toolbar");
-    viewer.settle();
-
-    // Shots of the window, in its own coordinates; its first row is the screen's row windowRow.
-    const QRect window(QPoint(0, 0), viewer.window.geometry.size());
-    // What is wrong with the picture; the faults of both window rows are told together.
-    QStringList problems;
-    const auto check = [&](const cv::Mat &shot, int windowRow, const QString &when) {
-        const QString rows = eyeRowProblem(
-            shot, windowRow, window, QStringLiteral("window at row %1, %2").arg(windowRow).arg(when));
-        if (!rows.isEmpty())
-            problems << rows;
-    };
-
-    // At an even and at an odd screen row, each time from the left eye's view scrolled by a page,
-    // where the scroll position stays as the page leaves it, odd for an odd page: down from the
-    // top first, then up from where the wheel left it.
-    for (int windowRow : { 0, 1 }) {
-        QString output;
-        QVERIFY2(moveWindowToRow(viewer, windowRow, output), "the window did not move");
-        if (windowRow != 0) {
-            QVERIFY2(clickToolButton(viewer, QStringLiteral(":/images/jpg_l.png")),
-                "no left-image button on the toolbar");
-            viewer.settle();
-        }
-        QVERIFY2(clickVerticalTrough(viewer, windowRow == 0), "the picture did not scroll");
-
-        // The interlace takes the scroll position over.
-        QVERIFY2(clickToolButton(viewer, QStringLiteral(":/images/ana03.png")),
-            "no interlace button on the toolbar");
-        QVERIFY2(viewer.settle().contains(QStringLiteral("Interlaced Bild")), "no interlace picture drawn");
-        const cv::Mat switched = viewer.screenshot();
-        QVERIFY2(!switched.empty(), "no screenshot");
-        keepShot(viewer, QStringLiteral("row%1-interlace").arg(windowRow));
-        check(switched, windowRow, QStringLiteral("after the switch"));
-
-        // One notch of the wheel over the picture.
-        QVERIFY(viewer.wheel(window.center(), 1));
-        viewer.settle();
-        const cv::Mat scrolled = viewer.screenshot();
-        QVERIFY2(!scrolled.empty(), "no screenshot");
-        QVERIFY2(cv::norm(switched, scrolled, cv::NORM_INF) > 0, "the wheel did not scroll the picture");
-        keepShot(viewer, QStringLiteral("row%1-wheel").arg(windowRow));
-        check(scrolled, windowRow, QStringLiteral("after a notch of the wheel"));
-    }
-    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QStringLiteral("; "))));
-}
-
-void TestE2eInterlace::pictureFollowsAToolBarOnARowOfItsOwn_data()
-{
-    QTest::addColumn<QString>("style");
-    QTest::addColumn<QString>("file");
-    QTest::addColumn<bool>("zoom");
-    for (const char *style : { "", "windows" }) {
-        const char *name = *style ? style : "default style";
-        QTest::addRow("%s, zoom", name) << style << "wide.mpo" << true;
-        QTest::addRow("%s, fit by height", name) << style << "tall.mpo" << false;
-    }
-}
-
-void TestE2eInterlace::pictureFollowsAToolBarOnARowOfItsOwn()
-{
-    QFETCH(QString, style);
-    QFETCH(QString, file);
-    QFETCH(bool, zoom);
-    const QSize photo(500, 600); // of tall.mpo, the one shown fitted
-
-    xsession::Viewer viewer(session);
-    QString error;
-    QVERIFY2(startViewer(viewer, QStringLiteral("5"), file, style, error), qPrintable(error));
-    QVERIFY2(viewer.settle().contains(QStringLiteral("Interlaced Bild")), "no interlace picture drawn");
-    if (zoom) {
-        QVERIFY2(
-            clickToolButton(viewer, QStringLiteral(":/images/fit.png")), "no zoom button on the toolbar");
-        QVERIFY2(viewer.settle().contains(QStringLiteral("Interlaced Bild")), "no redraw in zoom mode");
-    }
-
-    // Shots of the window, in its own coordinates; its first row is the screen's row windowRow.
-    const QRect window(QPoint(0, 0), viewer.window.geometry.size());
-    const QPoint besidePicture(20, window.center().y());
-    // What is wrong with the picture; the faults at every place of the window and the toolbar are
-    // told together.
-    QStringList problems;
-    const auto check = [&](const cv::Mat &shot, int windowRow, const QString &where) {
-        const QString rows = eyeRowProblem(shot, windowRow, window, where);
-        if (!rows.isEmpty())
-            problems << rows;
-        if (!zoom) {
-            const QString fit =
-                fitProblem(eyeArea(shot, window.center()), viewportArea(shot, besidePicture), photo, where);
-            if (!fit.isEmpty())
-                problems << fit;
-        }
-    };
-
-    // At an even and at an odd screen row: the move there chooses the picture again, then the
-    // toolbar moves.
-    for (int windowRow : { 0, 1 }) {
-        QString output;
-        QVERIFY2(moveWindowToRow(viewer, windowRow, output), "the window did not move");
-        const QString atRow = QStringLiteral("window at row %1, ").arg(windowRow);
-
-        // The first toolbar row with every toolbar in it, "All Images" last, as the viewer starts.
-        cv::Mat shot = viewer.screenshot();
-        QVERIFY2(!shot.empty(), "no screenshot");
-        const QRect firstRow(0, 0, window.width(), firstToolBarRowDepth);
-        const std::optional<QPoint> open =
-            xsession::findIcon(shot, QStringLiteral(":/images/fileopen.png"), firstRow);
-        const std::optional<QPoint> sideBySide =
-            xsession::findIcon(shot, QStringLiteral(":/images/jpg_sbs.png"), firstRow);
-        QVERIFY2(open && sideBySide, "no open or side-by-side button on the first toolbar row");
-        const QRect openIcon = iconRect(QStringLiteral(":/images/fileopen.png"), *open);
-        // A toolbar row is as high as twice the distance from the window's top to its icons' middle.
-        const int rowHeight = 2 * open->y();
-        const QRect viewportBefore = viewportArea(shot, besidePicture);
-
-        // The user drags "All Images" by its handle below the first row: it gets a row of its
-        // own, the picture area loses that row's height, the window keeps its size.
-        const std::optional<QPoint> handle = toolBarHandle(shot, window, openIcon, 0, sideBySide->x());
-        QVERIFY2(handle, "no handle of the \"All Images\" toolbar on the first toolbar row");
-        QVERIFY(viewer.drag(*handle, QPoint(handle->x(), open->y() + rowHeight)));
-        viewer.settle();
-        shot = viewer.screenshot();
-        QVERIFY2(!shot.empty(), "no screenshot");
-        keepShot(viewer, QStringLiteral("row%1-own-row").arg(windowRow));
-        const std::optional<QPoint> ownRow = xsession::findIcon(shot, QStringLiteral(":/images/jpg_all.png"),
-            QRect(0, rowHeight, window.width(), rowHeight + 10));
-        QVERIFY2(ownRow, "the \"All Images\" toolbar did not move to a row of its own");
-        QVERIFY2(viewer.findWindowAgain() && viewer.window.geometry.size() == window.size(),
-            "the window changed its size with the toolbar");
-        if (!zoom) {
-            const QRect viewport = viewportArea(shot, besidePicture);
-            QVERIFY2(viewport.height() < viewportBefore.height() - rowHeight / 2,
-                qPrintable(
-                    QStringLiteral("the picture area is %1 rows high after the toolbar moved, %2 before")
-                        .arg(viewport.height())
-                        .arg(viewportBefore.height())));
-        }
-        check(shot, windowRow, atRow + QStringLiteral("toolbar on a row of its own"));
-
-        // And back to the end of the first row.
-        const std::optional<QPoint> ownHandle =
-            toolBarHandle(shot, window, openIcon, ownRow->y() - open->y(), 0);
-        QVERIFY2(ownHandle, "no handle of the \"All Images\" toolbar on its own row");
-        QVERIFY(viewer.drag(*ownHandle, QPoint(window.right() - 40, open->y())));
-        viewer.settle();
-        shot = viewer.screenshot();
-        QVERIFY2(!shot.empty(), "no screenshot");
-        keepShot(viewer, QStringLiteral("row%1-back").arg(windowRow));
-        QVERIFY2(xsession::findIcon(
-                     shot, QStringLiteral(":/images/jpg_all.png"), QRect(0, 0, window.width(), rowHeight)),
-            "the \"All Images\" toolbar did not go back to the first row");
-        check(shot, windowRow, atRow + QStringLiteral("toolbar back on the first row"));
-    }
-    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QStringLiteral("; "))));
 }
 
 QTEST_MAIN(TestE2eInterlace)

@@ -78,10 +78,9 @@ double TestE2eWiggle::frameRate(xsession::Viewer &viewer)
 void TestE2eWiggle::wiggleAlternatesAndFollowsTheSlider()
 {
     xsession::Viewer viewer(session);
-    const auto isViewer = [](const QString &title) { return title.endsWith(QStringLiteral("(wiggle.mpo)")); };
     QString error;
-    QVERIFY2(
-        viewer.start(QStringLiteral("6"), { files.filePath(QStringLiteral("wiggle.mpo")) }, isViewer, error),
+    QVERIFY2(viewer.start(QStringLiteral("6"), { files.filePath(QStringLiteral("wiggle.mpo")) },
+                 xsession::titleShows(QStringLiteral("wiggle.mpo")), error),
         qPrintable(error));
 
     // Both eyes come up in turn.

@@ -240,6 +240,12 @@ std::optional<QPoint> findIcon(const cv::Mat &shot, const QString &icon, const Q
     return std::nullopt;
 }
 
+std::function<bool(const QString &)> titleShows(const QString &fileName)
+{
+    const QString tail = QLatin1Char('(') + fileName + QLatin1Char(')');
+    return [tail](const QString &title) { return title.endsWith(tail); };
+}
+
 bool Session::start(const QString &binary, QString &error)
 {
     viewer = binary;
@@ -331,6 +337,48 @@ bool Viewer::click(QPoint point)
     return xdotool({ QStringLiteral("mousemove"), QStringLiteral("--window"), QStringLiteral("%w"),
         QString::number(point.x()), QString::number(point.y()), QStringLiteral("click"),
         QStringLiteral("1") });
+}
+
+bool Viewer::clickToolButton(const QString &icon)
+{
+    const cv::Mat shot = screenshot();
+    const std::optional<QPoint> button = findIcon(shot, icon, QRect(0, 0, shot.cols, firstToolBarRowDepth));
+    return button && click(*button);
+}
+
+bool Viewer::clickVerticalTrough(bool down)
+{
+    const QSize size = window.geometry.size();
+    const cv::Mat before = screenshot();
+    if (!click(QPoint(size.width() - 7, down ? size.height() - 80 : firstToolBarRowDepth + 20)))
+        return false;
+    settle();
+    const cv::Mat after = screenshot();
+    return !before.empty() && !after.empty() && cv::norm(before, after, cv::NORM_INF) > 0;
+}
+
+bool Viewer::moveToRow(int row, QString &output)
+{
+    output.clear();
+    if (window.geometry.top() == row)
+        return true;
+    if (!xdotool({ QStringLiteral("windowmove"), QStringLiteral("%w"), QStringLiteral("0"),
+            QString::number(row) }))
+        return false;
+    output = settle();
+    return findWindowAgain() && window.geometry.top() == row;
+}
+
+void Viewer::keepShot(const QString &step) const
+{
+    const QString shotsDir = qEnvironmentVariable("BIX_E2E_SHOTS");
+    if (shotsDir.isEmpty())
+        return;
+    const QString name = QStringLiteral("e2e-%1-%2-%3.png")
+                             .arg(QString::fromLatin1(QTest::currentTestFunction()),
+                                 QString::fromLatin1(QTest::currentDataTag()), step)
+                             .replace(QLatin1Char(' '), QLatin1Char('-'));
+    QFile::copy(path(QStringLiteral("shot.png")), QDir(shotsDir).filePath(name));
 }
 
 bool Viewer::drag(QPoint from, QPoint to)

@@ -59,10 +59,17 @@ struct WindowInfo
     QRect geometry; // on the screen
 };
 
+// The rows of a window, from its top, in which the icons of the first toolbar row stand.
+constexpr int firstToolBarRowDepth = 60;
+
 // Where `icon` (an image of the resource tree, drawn unscaled, as on a toolbar) stands in
 // `shot`, searched within `within`: the centre of the first place where every opaque pixel of
 // the icon matches; nothing when it is not found.
 std::optional<QPoint> findIcon(const cv::Mat &shot, const QString &icon, const QRect &within);
+
+// A test of a window title for Viewer::start: true for the title of a window that shows the file
+// `fileName`, which the title names at its end, in parentheses.
+std::function<bool(const QString &)> titleShows(const QString &fileName);
 
 // In the initTestCase of an end-to-end test program: skips its tests when an X tool is missing
 // (the test command installs them), and fails them when the viewer `binary` is not there or the
@@ -128,6 +135,20 @@ public:
     // Turns the mouse wheel by `notches` with the pointer at `point` of the window: towards the
     // end of the picture when positive, towards its start when negative.
     bool wheel(QPoint point, int notches);
+
+    // Clicks the toolbar button that shows the image `icon` (of the resource tree) on the first
+    // toolbar row. False when it is not there.
+    bool clickToolButton(const QString &icon);
+    // Clicks into the trough of the vertical scroll bar near its lower end, which scrolls down by
+    // a page while the slider stands above, or near its upper end (`down` false), which scrolls up
+    // by a page while the slider stands below. False when nothing on the window changed.
+    bool clickVerticalTrough(bool down = true);
+    // Moves the window to the screen row `row`, if it stands elsewhere, and reads its place again;
+    // `output` gets what the program wrote meanwhile. False when it is not there then.
+    bool moveToRow(int row, QString &output);
+    // Keeps the last screenshot in the folder that BIX_E2E_SHOTS names, if it names one, under the
+    // names of the running test function, its data row and `step`.
+    void keepShot(const QString &step) const;
 
     QString path(const QString &name) const { return dir.filePath(name); }
 
