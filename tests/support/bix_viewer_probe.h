@@ -70,8 +70,6 @@ struct BixViewerProbe
     QAction *&actionAllImages() { return w.actionAllImages; }
     QAction *&actionPrevImage() { return w.actionPrevImage; }
     bool &read_under_way() { return w.read_under_way; }
-    QSize &fit_area() { return w.fit_area; }
-    int &interlace_row() { return w.interlace_row; }
     decltype(Bix_Viewer::output_images) &output_images() { return w.output_images; }
 
     bool requestLoad(const QString &path, int32_t slot = 0) { return w.requestLoad(path, slot); }

@@ -3,12 +3,12 @@
 #include <QRect>
 #include <QString>
 
+#include <opencv2/core.hpp>
+
 class QTemporaryDir;
 namespace xsession {
 class Viewer;
 }
-
-#include <opencv2/core.hpp>
 
 // The end-to-end tests of the interlace: the built viewer started on a picture whose left eye is
 // pure red and whose right eye is pure blue, and which eye each screen row of it shows.
