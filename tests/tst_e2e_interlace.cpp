@@ -47,11 +47,13 @@ void TestE2eInterlace::leftEyeOnOddScreenRows_data()
     QTest::addColumn<QString>("file");
     QTest::addColumn<bool>("zoom");
     QTest::addColumn<bool>("scroll");
-    for (const char *style : { "", "windows" }) {
-        const char *name = *style ? style : "default style";
-        QTest::addRow("%s, fit", name) << style << "small.mpo" << false << false;
-        QTest::addRow("%s, zoom with a horizontal scroll bar", name) << style << "wide.mpo" << true << false;
-        QTest::addRow("%s, zoom scrolled down", name) << style << "large.mpo" << true << true;
+    for (const xsession::Style &style : xsession::stylesUnderTest()) {
+        const QByteArray name = style.name.toUtf8();
+        QTest::addRow("%s, fit", name.constData()) << style.override << "small.mpo" << false << false;
+        QTest::addRow("%s, zoom with a horizontal scroll bar", name.constData())
+            << style.override << "wide.mpo" << true << false;
+        QTest::addRow("%s, zoom scrolled down", name.constData())
+            << style.override << "large.mpo" << true << true;
     }
 }
 

@@ -10,7 +10,6 @@
 #include "mpo_fixture.h"
 #include "x_session.h"
 
-#include <QImage>
 #include <QRect>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -18,8 +17,6 @@
 
 #include <opencv2/core.hpp>
 
-#include <algorithm>
-#include <cstdlib>
 #include <optional>
 
 #ifndef BIX_VIEWER_BINARY
@@ -29,14 +26,9 @@
 namespace {
 using interlacescreen::isBlue;
 using interlacescreen::isRed;
+using xsession::sameColour;
 
 bool isEye(const cv::Vec3b &p) { return isRed(p) || isBlue(p); }
-bool sameColour(const cv::Vec3b &a, const cv::Vec3b &b, int tolerance)
-{
-    return std::abs(a[0] - b[0]) <= tolerance && std::abs(a[1] - b[1]) <= tolerance
-        && std::abs(a[2] - b[2]) <= tolerance;
-}
-
 // The length of the run from `start` along `step` whose pixels all pass `keep`: the number of
 // pixels, `start` included, before the first that does not or the edge of `shot`.
 template <typename Keep> int runLength(const cv::Mat &shot, QPoint start, QPoint step, Keep keep)
@@ -108,61 +100,6 @@ QString fitProblem(const QRect &picture, const QRect &viewport, QSize photo, con
         .arg(expectedWidth, 0, 'f', 1);
 }
 
-// The rectangle of the icon `name` found centred at `centre`.
-QRect iconRect(const QString &name, QPoint centre)
-{
-    const QSize size = QImage(name).size();
-    return QRect(centre - QPoint(size.width() / 2, size.height() / 2), size);
-}
-
-// Where the handle of a toolbar is grabbed in `shot`, in which the window is `window`. The
-// toolbars of a style all draw the same handle, and the first one's marks stand alone between the
-// window's left edge and the menu button: they, with a plain column before them and two after, in
-// the rows of the icon `icon` of the first toolbar row, are looked for in the same rows of the
-// toolbar row `rowsDown` rows lower, from the column `fromX` on (a toolbar that follows another
-// may start with the other's edge, which the first one's plain columns at the window's edge
-// would not match). The point is the middle of the handle's marks; nothing when the style draws
-// none or nothing there matches.
-std::optional<QPoint> toolBarHandle(
-    const cv::Mat &shot, const QRect &window, const QRect &icon, int rowsDown, int fromX)
-{
-    constexpr int widest = 40;
-    const int left = window.left();
-    const auto isMark = [&](int x) {
-        for (int y = icon.top(); y <= icon.bottom(); ++y)
-            if (!sameColour(shot.at<cv::Vec3b>(y, x), shot.at<cv::Vec3b>(y, left), 24))
-                return true;
-        return false;
-    };
-    // The marks end where three plain columns follow them.
-    int first = -1;
-    int last = -1;
-    for (int x = left + 1; x < left + widest && (last < 0 || x <= last + 3); ++x) {
-        if (!isMark(x))
-            continue;
-        if (first < 0)
-            first = x;
-        last = x;
-    }
-    if (first < 0)
-        return std::nullopt;
-    const cv::Mat handle = shot(cv::Rect(first - 1, icon.top(), last + 3 - (first - 1), icon.height()));
-    const QPoint grab((first + last) / 2 - (first - 1), icon.height() / 2);
-
-    const int top = icon.top() + rowsDown;
-    if (top < 0 || top + handle.rows > shot.rows)
-        return std::nullopt;
-    for (int x = std::max(fromX, 0); x + handle.cols <= std::min(window.right() + 1, shot.cols); ++x) {
-        cv::Mat difference;
-        cv::absdiff(shot(cv::Rect(x, top, handle.cols, handle.rows)), handle, difference);
-        double largest = 0;
-        cv::minMaxLoc(difference.reshape(1), nullptr, &largest);
-        if (largest <= 2)
-            return QPoint(x, top) + grab;
-    }
-    return std::nullopt;
-}
-
 } // namespace
 
 class TestE2eInterlaceFollow : public QObject
@@ -195,8 +132,8 @@ void TestE2eInterlaceFollow::initTestCase()
 void TestE2eInterlaceFollow::leftEyeOnOddScreenRowsFromAnOddScrollPosition_data()
 {
     QTest::addColumn<QString>("style");
-    QTest::newRow("default style") << QString();
-    QTest::newRow("windows") << QStringLiteral("windows");
+    for (const xsession::Style &style : xsession::stylesUnderTest())
+        QTest::newRow(qPrintable(style.name)) << style.override;
 }
 
 void TestE2eInterlaceFollow::leftEyeOnOddScreenRowsFromAnOddScrollPosition()
@@ -263,10 +200,9 @@ void TestE2eInterlaceFollow::pictureFollowsAToolBarOnARowOfItsOwn_data()
     QTest::addColumn<QString>("style");
     QTest::addColumn<QString>("file");
     QTest::addColumn<bool>("zoom");
-    for (const char *style : { "", "windows" }) {
-        const char *name = *style ? style : "default style";
-        QTest::addRow("%s, zoom", name) << style << "wide.mpo" << true;
-        QTest::addRow("%s, fit by height", name) << style << "tall.mpo" << false;
+    for (const xsession::Style &style : xsession::stylesUnderTest()) {
+        QTest::addRow("%s, zoom", qPrintable(style.name)) << style.override << "wide.mpo" << true;
+        QTest::addRow("%s, fit by height", qPrintable(style.name)) << style.override << "tall.mpo" << false;
     }
 }
 
@@ -316,14 +252,15 @@ void TestE2eInterlaceFollow::pictureFollowsAToolBarOnARowOfItsOwn()
         const std::optional<QPoint> sideBySide =
             xsession::findIcon(shot, QStringLiteral(":/images/jpg_sbs.png"), firstRow);
         QVERIFY2(open && sideBySide, "no open or side-by-side button on the first toolbar row");
-        const QRect openIcon = iconRect(QStringLiteral(":/images/fileopen.png"), *open);
+        const QRect openIcon = xsession::iconRect(QStringLiteral(":/images/fileopen.png"), *open);
         // A toolbar row is as high as twice the distance from the window's top to its icons' middle.
         const int rowHeight = 2 * open->y();
         const QRect viewportBefore = viewportArea(shot, besidePicture);
 
         // The user drags "All Images" by its handle below the first row: it gets a row of its
         // own, the picture area loses that row's height, the window keeps its size.
-        const std::optional<QPoint> handle = toolBarHandle(shot, window, openIcon, 0, sideBySide->x());
+        const std::optional<QPoint> handle =
+            xsession::toolBarHandle(shot, window, openIcon, 0, sideBySide->x());
         QVERIFY2(handle, "no handle of the \"All Images\" toolbar on the first toolbar row");
         QVERIFY(viewer.drag(*handle, QPoint(handle->x(), open->y() + rowHeight)));
         viewer.settle();
@@ -347,7 +284,7 @@ void TestE2eInterlaceFollow::pictureFollowsAToolBarOnARowOfItsOwn()
 
         // And back to the end of the first row.
         const std::optional<QPoint> ownHandle =
-            toolBarHandle(shot, window, openIcon, ownRow->y() - open->y(), 0);
+            xsession::toolBarHandle(shot, window, openIcon, ownRow->y() - open->y(), 0);
         QVERIFY2(ownHandle, "no handle of the \"All Images\" toolbar on its own row");
         QVERIFY(viewer.drag(*ownHandle, QPoint(window.right() - 40, open->y())));
         viewer.settle();

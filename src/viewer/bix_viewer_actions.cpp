@@ -65,8 +65,8 @@ void Bix_Viewer::createActionsAndToolBars()
     };
     const QKeySequence none;
 
-    makeAction("fileopen.png", tr("&Open..."), QKeySequence::Open, qOverload<>(&Bix_Viewer::fileOpen),
-        mainBar, menu);
+    QAction *open = makeAction("fileopen.png", tr("&Open..."), QKeySequence::Open,
+        qOverload<>(&Bix_Viewer::fileOpen), mainBar, menu);
     actionPrevFile = makeAction(
         "previous.png", tr("&Previous Image File"), none, &Bix_Viewer::lower_FileNo, mainBar, menu);
     actionPrevFile->setEnabled(false);
@@ -130,6 +130,13 @@ void Bix_Viewer::createActionsAndToolBars()
 
     menu->addSeparator();
     menu->addSeparator();
-    makeAction("info.png", tr("&About"), QKeySequence::New, &Bix_Viewer::about, nullptr, menu);
-    makeAction(nullptr, tr("&Quit"), QKeySequence(Qt::CTRL | Qt::Key_Q), &QWidget::close, nullptr, menu);
+    QAction *about =
+        makeAction("info.png", tr("&About"), QKeySequence::New, &Bix_Viewer::about, nullptr, menu);
+    QAction *quit =
+        makeAction(nullptr, tr("&Quit"), QKeySequence(Qt::CTRL | Qt::Key_Q), &QWidget::close, nullptr, menu);
+
+    // A shortcut is live only in a window that holds one of its action's widgets. These three stand
+    // on the "Main" toolbar or in the menu behind its button, and a toolbar floated off the window
+    // is a window of its own; held by the window as well, their keys work wherever the toolbar is.
+    addActions({ open, about, quit });
 }

@@ -12,6 +12,7 @@
 
 #include <opencv2/imgproc.hpp>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <sys/prctl.h>
@@ -103,7 +104,7 @@ namespace {
     }
 
     // Polls findWindow until the window is there, `deadlineMs` passes or `owner` ends.
-    std::optional<WindowInfo> waitForWindow(const Tools &tools, const QProcessEnvironment &env,
+    std::optional<WindowInfo> pollForWindow(const Tools &tools, const QProcessEnvironment &env,
         const std::function<bool(const QString &)> &matches, const QProcess &owner, int deadlineMs)
     {
         const QDeadlineTimer deadline(deadlineMs);
@@ -112,6 +113,13 @@ namespace {
             && owner.state() == QProcess::Running)
             QTest::qWait(pollIntervalMs);
         return window;
+    }
+
+    // True when the window `id` and all that hold it are mapped: it shows on the screen.
+    bool isViewable(const Tools &tools, const QProcessEnvironment &env, const QString &id)
+    {
+        const std::optional<QByteArray> info = runTool(tools.xwininfo, { QStringLiteral("-id"), id }, env);
+        return info && info->contains("Map State: IsViewable");
     }
 
     // A screenshot of the window `id` ("root" for the whole screen) as an 8-bit BGR image, made
@@ -240,10 +248,79 @@ std::optional<QPoint> findIcon(const cv::Mat &shot, const QString &icon, const Q
     return std::nullopt;
 }
 
+QRect iconRect(const QString &icon, QPoint centre)
+{
+    const QSize size = QImage(icon).size();
+    return QRect(centre - QPoint(size.width() / 2, size.height() / 2), size);
+}
+
+bool sameColour(const cv::Vec3b &a, const cv::Vec3b &b, int tolerance)
+{
+    return std::abs(a[0] - b[0]) <= tolerance && std::abs(a[1] - b[1]) <= tolerance
+        && std::abs(a[2] - b[2]) <= tolerance;
+}
+
+std::optional<QPoint> toolBarHandle(
+    const cv::Mat &shot, const QRect &window, const QRect &icon, int rowsDown, int fromX)
+{
+    constexpr int widest = 40;
+    const int left = window.left();
+    const auto isMark = [&](int x) {
+        for (int y = icon.top(); y <= icon.bottom(); ++y)
+            if (!sameColour(shot.at<cv::Vec3b>(y, x), shot.at<cv::Vec3b>(y, left), 24))
+                return true;
+        return false;
+    };
+    // The marks end where three plain columns follow them.
+    int first = -1;
+    int last = -1;
+    for (int x = left + 1; x < left + widest && (last < 0 || x <= last + 3); ++x) {
+        if (!isMark(x))
+            continue;
+        if (first < 0)
+            first = x;
+        last = x;
+    }
+    if (first < 0)
+        return std::nullopt;
+    const cv::Mat handle = shot(cv::Rect(first - 1, icon.top(), last + 3 - (first - 1), icon.height()));
+    const QPoint grab((first + last) / 2 - (first - 1), icon.height() / 2);
+
+    const int top = icon.top() + rowsDown;
+    if (top < 0 || top + handle.rows > shot.rows)
+        return std::nullopt;
+    for (int x = std::max(fromX, 0); x + handle.cols <= std::min(window.right() + 1, shot.cols); ++x) {
+        cv::Mat difference;
+        cv::absdiff(shot(cv::Rect(x, top, handle.cols, handle.rows)), handle, difference);
+        double largest = 0;
+        cv::minMaxLoc(difference.reshape(1), nullptr, &largest);
+        if (largest <= 2)
+            return QPoint(x, top) + grab;
+    }
+    return std::nullopt;
+}
+
 std::function<bool(const QString &)> titleShows(const QString &fileName)
 {
     const QString tail = QLatin1Char('(') + fileName + QLatin1Char(')');
     return [tail](const QString &title) { return title.endsWith(tail); };
+}
+
+std::function<bool(const QString &)> titleIs(const QString &title)
+{
+    return [title](const QString &shown) { return shown == title; };
+}
+
+QList<Style> stylesUnderTest()
+{
+    const QList<Style> styles { { QStringLiteral("default style"), QString() },
+        { QStringLiteral("windows"), QStringLiteral("windows") } };
+    const QString chosen = qEnvironmentVariable("BIX_E2E_STYLE");
+    if (chosen.isEmpty())
+        return styles;
+    if (chosen == QLatin1String("default"))
+        return { styles.first() };
+    return { { chosen, chosen } };
 }
 
 bool Session::start(const QString &binary, QString &error)
@@ -292,7 +369,7 @@ bool Viewer::start(const QString &viewMode, const QStringList &arguments,
         return false;
     }
     const std::optional<WindowInfo> shown =
-        waitForWindow(session.tools, env, titleMatches, process, startDeadlineMs);
+        pollForWindow(session.tools, env, titleMatches, process, startDeadlineMs);
     if (!shown) {
         error = QStringLiteral("no viewer window with the title expected; program output:\n") + output();
         return false;
@@ -367,6 +444,33 @@ bool Viewer::moveToRow(int row, QString &output)
         return false;
     output = settle();
     return findWindowAgain() && window.geometry.top() == row;
+}
+
+std::optional<WindowInfo> Viewer::waitForWindow(
+    const std::function<bool(const QString &)> &matches, int deadlineMs)
+{
+    // A window is made before it is mapped; keys and clicks reach it only once it shows.
+    const QDeadlineTimer deadline(deadlineMs);
+    for (;;) {
+        const std::optional<WindowInfo> found =
+            pollForWindow(session.tools, env, matches, process, int(deadline.remainingTime()));
+        if (!found || isViewable(session.tools, env, found->id))
+            return found;
+        if (deadline.hasExpired())
+            return std::nullopt;
+        QTest::qWait(pollIntervalMs);
+    }
+}
+
+bool Viewer::waitUntilGone(const std::function<bool(const QString &)> &matches, int deadlineMs)
+{
+    const QDeadlineTimer deadline(deadlineMs);
+    while (findWindow(session.tools, env, matches)) {
+        if (deadline.hasExpired())
+            return false;
+        QTest::qWait(pollIntervalMs);
+    }
+    return true;
 }
 
 void Viewer::keepShot(const QString &step) const

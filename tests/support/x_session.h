@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRect>
@@ -67,9 +68,43 @@ constexpr int firstToolBarRowDepth = 60;
 // the icon matches; nothing when it is not found.
 std::optional<QPoint> findIcon(const cv::Mat &shot, const QString &icon, const QRect &within);
 
+// The rectangle of `icon` (an image of the resource tree) drawn unscaled with its centre at
+// `centre`, as findIcon gives it.
+QRect iconRect(const QString &icon, QPoint centre);
+
+// True when the channels of `a` and `b` differ by at most `tolerance` each.
+bool sameColour(const cv::Vec3b &a, const cv::Vec3b &b, int tolerance);
+
+// Where the handle of a toolbar is grabbed in `shot`, in which the window is `window`. The
+// toolbars of a style all draw the same handle, and the first one's marks stand alone between the
+// window's left edge and the menu button: they, with a plain column before them and two after, in
+// the rows of the icon `icon` of the first toolbar row, are looked for in the same rows of the
+// toolbar row `rowsDown` rows lower, from the column `fromX` on (a toolbar that follows another
+// may start with the other's edge, which the first one's plain columns at the window's edge
+// would not match). The point is the middle of the handle's marks; nothing when the style draws
+// none or nothing there matches.
+std::optional<QPoint> toolBarHandle(
+    const cv::Mat &shot, const QRect &window, const QRect &icon, int rowsDown, int fromX);
+
 // A test of a window title for Viewer::start: true for the title of a window that shows the file
 // `fileName`, which the title names at its end, in parentheses.
 std::function<bool(const QString &)> titleShows(const QString &fileName);
+
+// The same for a title that is `title` and nothing else, as that of a dialog.
+std::function<bool(const QString &)> titleIs(const QString &title);
+
+// A widget style that an end-to-end test runs the viewer under: the name of its data rows and the
+// value of QT_STYLE_OVERRIDE (empty: the platform's default style).
+struct Style
+{
+    QString name;
+    QString override;
+};
+
+// The styles to test under: the default style and "windows"; only one of them when the
+// environment variable BIX_E2E_STYLE names it ("default" or a style's name), as the test suite
+// runs a program once for each style so that neither run comes near the time limit.
+QList<Style> stylesUnderTest();
 
 // In the initTestCase of an end-to-end test program: skips its tests when an X tool is missing
 // (the test command installs them), and fails them when the viewer `binary` is not there or the
@@ -146,6 +181,12 @@ public:
     // Moves the window to the screen row `row`, if it stands elsewhere, and reads its place again;
     // `output` gets what the program wrote meanwhile. False when it is not there then.
     bool moveToRow(int row, QString &output);
+    // Another window of the program, whose title `matches`, once it shows on the screen (a
+    // dialog, a floating toolbar); nothing when it does not within `deadlineMs`.
+    std::optional<WindowInfo> waitForWindow(
+        const std::function<bool(const QString &)> &matches, int deadlineMs = 5000);
+    // True once no window whose title `matches` is left, within `deadlineMs`.
+    bool waitUntilGone(const std::function<bool(const QString &)> &matches, int deadlineMs = 5000);
     // Keeps the last screenshot in the folder that BIX_E2E_SHOTS names, if it names one, under the
     // names of the running test function, its data row and `step`.
     void keepShot(const QString &step) const;
