@@ -49,11 +49,11 @@ void TestE2eInterlace::leftEyeOnOddScreenRows_data()
     QTest::addColumn<bool>("scroll");
     for (const xsession::Style &style : xsession::stylesUnderTest()) {
         const QByteArray name = style.name.toUtf8();
-        QTest::addRow("%s, fit", name.constData()) << style.override << "small.mpo" << false << false;
+        QTest::addRow("%s, fit", name.constData()) << style.styleOverride << "small.mpo" << false << false;
         QTest::addRow("%s, zoom with a horizontal scroll bar", name.constData())
-            << style.override << "wide.mpo" << true << false;
+            << style.styleOverride << "wide.mpo" << true << false;
         QTest::addRow("%s, zoom scrolled down", name.constData())
-            << style.override << "large.mpo" << true << true;
+            << style.styleOverride << "large.mpo" << true << true;
     }
 }
 

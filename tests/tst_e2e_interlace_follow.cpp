@@ -133,7 +133,7 @@ void TestE2eInterlaceFollow::leftEyeOnOddScreenRowsFromAnOddScrollPosition_data(
 {
     QTest::addColumn<QString>("style");
     for (const xsession::Style &style : xsession::stylesUnderTest())
-        QTest::newRow(qPrintable(style.name)) << style.override;
+        QTest::newRow(qPrintable(style.name)) << style.styleOverride;
 }
 
 void TestE2eInterlaceFollow::leftEyeOnOddScreenRowsFromAnOddScrollPosition()
@@ -201,8 +201,9 @@ void TestE2eInterlaceFollow::pictureFollowsAToolBarOnARowOfItsOwn_data()
     QTest::addColumn<QString>("file");
     QTest::addColumn<bool>("zoom");
     for (const xsession::Style &style : xsession::stylesUnderTest()) {
-        QTest::addRow("%s, zoom", qPrintable(style.name)) << style.override << "wide.mpo" << true;
-        QTest::addRow("%s, fit by height", qPrintable(style.name)) << style.override << "tall.mpo" << false;
+        QTest::addRow("%s, zoom", qPrintable(style.name)) << style.styleOverride << "wide.mpo" << true;
+        QTest::addRow("%s, fit by height", qPrintable(style.name))
+            << style.styleOverride << "tall.mpo" << false;
     }
 }
 

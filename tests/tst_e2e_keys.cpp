@@ -50,7 +50,7 @@ void TestE2eKeys::keysWorkWithTheFirstToolBarFloated_data()
 {
     QTest::addColumn<QString>("style");
     for (const xsession::Style &style : xsession::stylesUnderTest())
-        QTest::newRow(qPrintable(style.name)) << style.override;
+        QTest::newRow(qPrintable(style.name)) << style.styleOverride;
 }
 
 void TestE2eKeys::keysWorkWithTheFirstToolBarFloated()

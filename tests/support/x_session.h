@@ -98,7 +98,7 @@ std::function<bool(const QString &)> titleIs(const QString &title);
 struct Style
 {
     QString name;
-    QString override;
+    QString styleOverride;
 };
 
 // The styles to test under: the default style and "windows"; only one of them when the
