@@ -415,9 +415,7 @@ void TestE2e::storedModeIsDrawnAndSettingsWritten()
     QVERIFY2(textPixels > 100,
         qPrintable(QStringLiteral("no text in the status bar: %1 dark pixels").arg(textPixels)));
 
-    QVERIFY(
-        viewer.xdotool({ QStringLiteral("windowfocus"), QStringLiteral("--sync"), QStringLiteral("%w") }));
-    QVERIFY(viewer.xdotool({ QStringLiteral("key"), QStringLiteral("ctrl+q") }));
+    QVERIFY(viewer.press(QStringLiteral("ctrl+q")));
     QVERIFY2(viewer.process.waitForFinished(exitDeadlineMs), "the window did not close on Ctrl+Q");
     QCOMPARE(viewer.process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(viewer.process.exitCode(), 0);

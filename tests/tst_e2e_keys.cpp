@@ -89,22 +89,18 @@ void TestE2eKeys::keysWorkWithTheFirstToolBarFloated()
     QVERIFY2(!shot.empty(), "no screenshot");
     QVERIFY2(!xsession::findIcon(shot, openIcon, firstRow), "the open button is still on the main window");
 
-    // Presses `key` with the window `id` active.
-    const auto press = [&viewer](const QString &id, const QString &key) {
-        return viewer.xdotool({ QStringLiteral("windowfocus"), QStringLiteral("--sync"), id })
-            && viewer.xdotool({ QStringLiteral("key"), key });
-    };
     // Empty when `key` with the window `id` active brings up the window titled `title`, which
     // then closes on Escape; else what went wrong.
     const auto bringsUp = [&](const QString &id, const QString &key, const QString &title) -> QString {
         const QString where = id == viewer.window.id ? QStringLiteral("in the main window")
                                                      : QStringLiteral("in the floating toolbar");
-        if (!press(id, key))
+        if (!viewer.press(key, id))
             return QStringLiteral("%1 could not be pressed %2").arg(key, where);
         const std::optional<xsession::WindowInfo> shown = viewer.waitForWindow(xsession::titleIs(title));
         if (!shown)
             return QStringLiteral("%1 %2 brought up no \"%3\"").arg(key, where, title);
-        if (!press(shown->id, QStringLiteral("Escape")) || !viewer.waitUntilGone(xsession::titleIs(title)))
+        if (!viewer.press(QStringLiteral("Escape"), shown->id)
+            || !viewer.waitUntilGone(xsession::titleIs(title)))
             return QStringLiteral("\"%1\" did not close on Escape").arg(title);
         return {};
     };
@@ -125,7 +121,7 @@ void TestE2eKeys::keysWorkWithTheFirstToolBarFloated()
             problems << problem;
     }
 
-    QVERIFY(press(inMain, QStringLiteral("ctrl+q")));
+    QVERIFY(viewer.press(QStringLiteral("ctrl+q")));
     if (!viewer.process.waitForFinished(exitDeadlineMs))
         problems << QStringLiteral("ctrl+q in the main window did not end the program");
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QStringLiteral("; "))));

@@ -503,6 +503,12 @@ bool Viewer::drag(QPoint from, QPoint to)
     return xdotool(arguments);
 }
 
+bool Viewer::press(const QString &key, const QString &id)
+{
+    return xdotool({ QStringLiteral("windowfocus"), QStringLiteral("--sync"), id })
+        && xdotool({ QStringLiteral("key"), key });
+}
+
 bool Viewer::wheel(QPoint point, int notches)
 {
     // X reports the wheel as buttons 4 (up) and 5 (down), one click a notch.

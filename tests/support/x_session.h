@@ -167,6 +167,9 @@ public:
     // does (a toolbar follows the pointer only once it has gone the drag distance, and finds its
     // place from the moves), and lets go there.
     bool drag(QPoint from, QPoint to);
+    // Gives the window `id` (by default the viewer's) the input focus and presses `key`, named as
+    // xdotool names keys ("ctrl+q"). False when either fails.
+    bool press(const QString &key, const QString &id = QStringLiteral("%w"));
     // Turns the mouse wheel by `notches` with the pointer at `point` of the window: towards the
     // end of the picture when positive, towards its start when negative.
     bool wheel(QPoint point, int notches);
