@@ -109,8 +109,7 @@ private slots:
         for (const char *name : { "sugarshack.mpo", "frozenpond.mpo", "mario.jps" })
             BIX_VERIFY_READABLE(fixture::samplePath(QLatin1String(name)));
         // 40 x 30 eyes, left red, right blue: nothing else in the tests is so.
-        goodPath = fixture::writeFile(dir, "good.mpo",
-            fixture::redBlueMpo(40, 30));
+        goodPath = fixture::writeFile(dir, "good.mpo", fixture::redBlueMpo(40, 30));
         QVERIFY(!goodPath.isEmpty());
         window = std::make_unique<TestWindow>();
         window->window().resize(320, 240);
@@ -135,7 +134,10 @@ private slots:
         const QByteArray b = jpegBytes(48, 32, cv::Scalar(90, 30, 160));
         const QByteArray c = jpegBytes(24, 16, cv::Scalar(160, 90, 30));
 
-        // Sound files and camera files, whole and cut at many lengths.
+        // Sound files and camera files, whole and cut at many lengths. A cut
+        // file is refused: each of these ends with the end marker of its
+        // last image, so every cut takes away part of an image, and an image
+        // cut off is drawn by the codec with its missing rows smeared.
         const QList<QPair<QString, QByteArray>> wholes {
             { "pair.mpo", buildMpo({ a, parallax(b, -5, 2) }) },
             { "three.mpo", buildMpo({ a, b, c }) },
@@ -145,15 +147,25 @@ private slots:
             { "frozenpond.mpo", sample("frozenpond.mpo") },
             { "mario.jps", sample("mario.jps") },
         };
+        // Cut right after its second image, the three-image file is a sound
+        // pair.
+        const int threeAfterSecond = int(a.size() + b.size());
         for (const auto &whole : wholes) {
             QVERIFY2(!whole.second.isEmpty(), qPrintable(whole.first));
             row("whole " + whole.first, whole.second, Outcome::Shown);
             const QFileInfo info(whole.first);
             for (const int length : badfile::cutLengths(int(whole.second.size()))) {
+                const bool pairLeft = whole.first == "three.mpo" && length == threeAfterSecond;
                 row(QStringLiteral("%1-cut%2.%3").arg(info.completeBaseName()).arg(length).arg(info.suffix()),
-                    whole.second.left(length), Outcome::Either);
+                    whole.second.left(length), pairLeft ? Outcome::Shown : Outcome::Refused);
             }
         }
+        row("three-cut-after-second.mpo", buildMpo({ a, b, c }).left(threeAfterSecond), Outcome::Shown);
+        // Bytes after the last image, or between the images, are no part of any.
+        row("trailing-zeros.mpo", buildMpo({ a, b }) + QByteArray(700, '\0'), Outcome::Shown);
+        row("trailing-end-marker.jps", sample("mario.jps") + "\xff\xd9", Outcome::Shown);
+        row("padded-between.mpo", buildMpo({ paddedTo(a, int(a.size()) + 300), b }), Outcome::Shown);
+        row("progressive.jps", badfile::progressiveWithScans(96, 32, 0), Outcome::Shown);
 
         // Not stereo files at all.
         for (const int length : { 1, 100, 5000 }) {
@@ -238,6 +250,50 @@ private slots:
             QVERIFY(catcher.texts.isEmpty());
             checkShown(path);
         }
+    }
+
+    // A cut camera file reached by a folder step: refused with its box, and
+    // the picture of the file before it stays until the next step.
+    void cutFileByFolderStep_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("MPO cut in its second image") << "b.mpo" << sample("frozenpond.mpo").left(124656);
+        const QByteArray jps = sample("mario.jps");
+        QTest::newRow("JPS cut at 90 %") << "b.jps" << jps.left(int(jps.size()) * 9 / 10);
+    }
+
+    void cutFileByFolderStep()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QTemporaryDir folder;
+        const QString first = fixture::writeFile(folder, "a.mpo", fixture::fileBytes(goodPath));
+        const QString cut = fixture::writeFile(folder, name, bytes);
+        QVERIFY(!first.isEmpty() && !cut.isEmpty());
+        Bix_Viewer &w = window->window();
+        BixViewerProbe &p = window->probe();
+        w.openFileFromCommandLine(first);
+        QVERIFY(waitUntilIdle(p));
+        const Screen before = Screen::of(w, p);
+        QCOMPARE(before.title, p.base_title() + "(a.mpo)");
+
+        ModalCatcher catcher;
+        QMetaObject::invokeMethod(&w, "higher_FileNo");
+        QVERIFY(waitUntilIdle(p));
+        QCOMPARE(catcher.texts, QStringList { "Can not load " + cut + "." });
+        QCOMPARE(p.file_name(), name);
+        QVERIFY(!p.load_in_progress());
+        const Screen after = Screen::of(w, p);
+        QCOMPARE(after.pixmapKey, before.pixmapKey);
+        QCOMPARE(after.leftPixels, before.leftPixels);
+        QCOMPARE(after.status, before.status);
+
+        QMetaObject::invokeMethod(&w, "lower_FileNo");
+        QVERIFY(waitUntilIdle(p));
+        QCOMPARE(catcher.texts.size(), 1);
+        QCOMPARE(w.windowTitle(), p.base_title() + "(a.mpo)");
+        QCOMPARE(p.source_images()[0].cols, 40);
     }
 
     void parallaxIsTakenOnlyWhenFinite_data()

@@ -1,5 +1,6 @@
 #include "bad_files.h"
 #include "mpo_fixture.h"
+#include "reading/mpo_splitter.h"
 #include "reading/stereo_decode.h"
 
 #include <QTest>
@@ -12,17 +13,46 @@ std::vector<uint8_t> toVector(const QByteArray &bytes)
     return std::vector<uint8_t>(bytes.begin(), bytes.end());
 }
 
-uint64_t declared(const QByteArray &bytes)
+reading::JpegLayout layoutOf(const QByteArray &bytes)
 {
-    return reading::declaredJpegPixels(
-        reinterpret_cast<const uint8_t *>(bytes.constData()), size_t(bytes.size()));
+    return reading::inspectJpeg(reinterpret_cast<const uint8_t *>(bytes.constData()), size_t(bytes.size()));
 }
 
-size_t scanMarkers(const QByteArray &bytes)
+uint64_t declared(const QByteArray &bytes) { return layoutOf(bytes).pixels; }
+
+size_t scanMarkers(const QByteArray &bytes) { return layoutOf(bytes).scans; }
+
+// The eye images of a whole file as the window gets them: an MPO split as the
+// reader splits it, then decoded image by image; a JPS decoded whole. True
+// when there are two or more images and every one decoded.
+bool opensAsStereo(const QByteArray &file, bool mpo)
 {
-    return reading::jpegScanMarkers(
-        reinterpret_cast<const uint8_t *>(bytes.constData()), size_t(bytes.size()));
+    std::vector<cv::Mat> images;
+    if (mpo) {
+        RawFileBuffer buffer;
+        MpoMeta meta;
+        bool parallaxFound = false;
+        MpoSplitter splitter(buffer, meta, parallaxFound);
+        for (const char c : file)
+            splitter.push(uint8_t(c));
+        splitter.finish();
+        images = reading::decodeMpoImages(buffer.bytes, meta.image_sizes);
+    } else {
+        images = reading::decodeJps(toVector(file));
+    }
+    return images.size() >= 2
+        && std::none_of(images.begin(), images.end(), [](const cv::Mat &image) { return image.empty(); });
 }
+
+QByteArray sample(const char *name) { return fixture::fileBytes(fixture::samplePath(QLatin1String(name))); }
+
+// Where the second image of a camera MPO starts: the second start of image
+// followed by APP1.
+int secondImageStart(const QByteArray &mpo) { return int(mpo.indexOf(QByteArray("\xff\xd8\xff\xe1", 4), 1)); }
+
+// Just after the first end-of-image pair at or after from: in the camera files
+// the end of the EXIF thumbnail, which lies inside a segment.
+int afterEndMarker(const QByteArray &jpeg, int from) { return int(jpeg.indexOf("\xff\xd9", from)) + 2; }
 
 // A JPEG that ends right after its frame header: the codec refuses it at once,
 // whatever size the header declares.
@@ -35,6 +65,15 @@ QByteArray frameHeaderOnly(int width, int height)
     bytes += char(width & 0xFF);
     bytes += QByteArray("\x03\x01\x22\x00\x02\x11\x01\x03\x11\x01", 10);
     return bytes;
+}
+
+// The frame header followed by an empty scan and the end of the image: whole
+// to the walk, so it counts against the file's pixel budget, but the codec
+// refuses it at its first missing table.
+QByteArray frameAndEmptyScan(int width, int height)
+{
+    return frameHeaderOnly(width, height)
+        + QByteArray("\xff\xda\x00\x0c\x03\x01\x00\x02\x11\x03\x11\x00\x3f\x00\xff\xd9", 16);
 }
 } // namespace
 
@@ -90,6 +129,123 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(qulonglong, pixels);
         QCOMPARE(qulonglong(declared(bytes)), pixels);
+    }
+
+    // Whether the end-of-image marker follows a scan: the codec returns a
+    // picture for data that ends early, its missing rows a smear of the last.
+    void endOfImage_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("complete");
+        const QByteArray jpeg = fixture::jpegBytes(32, 24);
+        const int scanStart = int(jpeg.indexOf("\xff\xda"));
+        QTest::newRow("whole") << jpeg << true;
+        QTest::newRow("without its last byte") << jpeg.chopped(1) << false;
+        QTest::newRow("without its end marker") << jpeg.chopped(2) << false;
+        QTest::newRow("cut in the coded data") << jpeg.left((scanStart + jpeg.size()) / 2) << false;
+        QTest::newRow("cut in the scan header") << jpeg.left(scanStart + 5) << false;
+        QTest::newRow("fill bytes before the end marker")
+            << jpeg.chopped(2) + QByteArray("\xff\xff\xff\xd9", 4) << true;
+        QTest::newRow("zeros after the end") << jpeg + QByteArray(4096, '\0') << true;
+        QTest::newRow("a stray end marker after the end") << jpeg + "\xff\xd9" << true;
+        QTest::newRow("a lone FF after the end") << jpeg + "\xff" << true;
+        QTest::newRow("frame and end, no scan") << frameHeaderOnly(32, 24) + "\xff\xd9" << false;
+
+        std::vector<uchar> encoded;
+        QVERIFY(cv::imencode(".jpg", cv::Mat(64, 64, CV_8UC3, cv::Scalar(10, 200, 60)), encoded,
+            { cv::IMWRITE_JPEG_RST_INTERVAL, 1 }));
+        const QByteArray restarts(reinterpret_cast<const char *>(encoded.data()), int(encoded.size()));
+        QVERIFY(restarts.contains("\xff\xd0"));
+        QTest::newRow("restart markers, whole") << restarts << true;
+        QTest::newRow("restart markers, cut after one")
+            << restarts.left(int(restarts.indexOf("\xff\xd1"))) << false;
+
+        const QByteArray progressive = badfile::progressiveWithScans(64, 32, 0);
+        QTest::newRow("progressive, whole") << progressive << true;
+        QTest::newRow("progressive, cut before its last scan")
+            << progressive.left(int(progressive.lastIndexOf("\xff\xda"))) << false;
+
+        // The thumbnail's own end marker lies inside the EXIF segment.
+        const QByteArray thumbnailFirst =
+            fixture::withSegmentAfterSoi(jpeg, fixture::exifWithThumbnail(fixture::withoutApp0(jpeg)));
+        QTest::newRow("EXIF thumbnail, whole") << thumbnailFirst << true;
+        QTest::newRow("EXIF thumbnail, cut after the thumbnail's end")
+            << thumbnailFirst.left(afterEndMarker(thumbnailFirst, 0)) << false;
+        QTest::newRow("EXIF thumbnail, cut after its segment")
+            << thumbnailFirst.left(int(thumbnailFirst.indexOf("\xff\xe0", 4))) << false;
+    }
+
+    void endOfImage()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, complete);
+        QCOMPARE(layoutOf(bytes).complete, complete);
+        QCOMPARE(reading::decodeJps(toVector(bytes)).size(), size_t(complete ? 2 : 0));
+    }
+
+    // The camera files whole, with bytes after them and cut: a file with an
+    // image cut off is no stereo picture, whatever the codec makes of it.
+    void cameraFiles_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<bool>("mpo");
+        QTest::addColumn<bool>("opens");
+        struct Camera
+        {
+            const char *name;
+            bool mpo;
+        };
+        for (const Camera camera : { Camera { "sugarshack.mpo", true }, Camera { "frozenpond.mpo", true },
+                 Camera { "mario.jps", false } }) {
+            const QByteArray whole = sample(camera.name);
+            QVERIFY2(!whole.isEmpty(), camera.name);
+            const int size = int(whole.size());
+            const auto row = [&](const char *what, const QByteArray &bytes, bool opens) {
+                QTest::addRow("%s %s", camera.name, what) << bytes << camera.mpo << opens;
+            };
+            row("whole", whole, true);
+            row("with zeros after it", whole + QByteArray(1000, '\0'), true);
+            row("with a stray end marker after it", whole + "\xff\xd9", true);
+            row("with a lone FF after it", whole + "\xff", true);
+            row("without its end marker", whole.chopped(2), false);
+            row("without its last byte", whole.chopped(1), false);
+            // The end marker of the EXIF thumbnail in the image that the cut
+            // is in (the second of an MPO) is no end of that image.
+            const int cutImage = camera.mpo ? secondImageStart(whole) : 0;
+            QVERIFY(cutImage > 0 || !camera.mpo);
+            row("cut after the thumbnail's end", whole.left(afterEndMarker(whole, cutImage)), false);
+            for (const int percent : { 50, 60, 85, 90, 99 }) {
+                const int length = int(qint64(size) * percent / 100);
+                if (length > cutImage)
+                    QTest::addRow("%s cut at %d %%", camera.name, percent)
+                        << whole.left(length) << camera.mpo << false;
+            }
+            if (camera.mpo) {
+                row("cut right after its second start", whole.left(cutImage + 4), false);
+                row("cut after its first image", whole.left(cutImage), false);
+                // Padding between the images, as some cameras write it.
+                row("with zeros between the images",
+                    whole.left(cutImage) + QByteArray(512, '\0') + whole.mid(cutImage), true);
+            }
+        }
+        // The cut that an interrupted copy left in the field.
+        QTest::newRow("frozenpond.mpo cut at 124656")
+            << sample("frozenpond.mpo").left(124656) << true << false;
+
+        const QByteArray a = badfile::progressiveWithScans(48, 32, 0);
+        const QByteArray b = badfile::progressiveWithScans(48, 32, 12);
+        QTest::newRow("progressive MPO") << fixture::buildMpo({ a, b }) << true << true;
+        QTest::newRow("progressive MPO, cut in its last scan")
+            << fixture::buildMpo({ a, b }).chopped(10) << true << false;
+        QTest::newRow("progressive JPS") << badfile::progressiveWithScans(96, 32, 0) << false << true;
+    }
+
+    void cameraFiles()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(bool, mpo);
+        QFETCH(bool, opens);
+        QCOMPARE(opensAsStereo(file, mpo), opens);
     }
 
     void jpsOverTheImageLimitIsNotDecoded()
@@ -148,7 +304,7 @@ private slots:
     {
         // Two images that use up the budget by their headers alone, then a
         // small sound one, which is still left undecoded.
-        const QByteArray big = frameHeaderOnly(10000, 10000);
+        const QByteArray big = frameAndEmptyScan(10000, 10000);
         const QByteArray small = fixture::jpegBytes(32, 24);
         const auto decode = [](const QList<QByteArray> &images) {
             std::vector<int32_t> sizes;

@@ -24,15 +24,31 @@ namespace {
 
     uint32_t bigEndian16(const uint8_t *at) { return uint32_t(at[0]) << 8 | at[1]; }
 
+    // The FF DA pairs whose FF lies in [from, to); the byte after may lie past to.
+    size_t scanMarkersIn(const uint8_t *from, const uint8_t *to, const uint8_t *end)
+    {
+        size_t count = 0;
+        for (const uint8_t *at = from; at < to;) {
+            const auto *ff = static_cast<const uint8_t *>(std::memchr(at, 0xFF, size_t(to - at)));
+            if (!ff || ff + 1 == end)
+                break;
+            count += ff[1] == 0xDA;
+            at = ff + 1;
+        }
+        return count;
+    }
+
     // The pixels of the JPEG in data when it may be decoded, else 0: bytes
     // that are no JPEG, or in which no frame header was found, are not handed
-    // to the codec, nor a JPEG over the image or the scan limit.
+    // to the codec, nor a JPEG that is cut off or over the image or the scan
+    // limit.
     uint64_t decodablePixels(const uint8_t *data, size_t length)
     {
-        const uint64_t declared = declaredJpegPixels(data, length);
-        if (declared == 0 || declared > MaxImagePixels || jpegScanMarkers(data, length) > MaxScansPerImage)
+        const JpegLayout layout = inspectJpeg(data, length);
+        if (!layout.complete || layout.pixels == 0 || layout.pixels > MaxImagePixels
+            || layout.scans > MaxScansPerImage)
             return 0;
-        return declared;
+        return layout.pixels;
     }
 
     // Decodes a JPEG that decodablePixels let through.
@@ -51,56 +67,73 @@ namespace {
     }
 } // namespace
 
-uint64_t declaredJpegPixels(const uint8_t *data, size_t length)
+JpegLayout inspectJpeg(const uint8_t *data, size_t length)
 {
+    JpegLayout layout;
     // The codec's own signature. Only JPEG bytes may reach it: imdecode picks
     // its decoder by the first bytes, and a PNG, PPM or TIFF header would have
     // it allocate whatever size that header names.
-    if (length < 3 || data[0] != 0xFF || data[1] != 0xD8 || data[2] != 0xFF)
-        return 0;
-    size_t at = 2;
-    while (at < length) {
+    if (length < 3 || data[0] != 0xFF || data[1] != 0xD8 || data[2] != 0xFF) {
+        layout.scans = scanMarkersIn(data, data + length, data + length);
+        return layout;
+    }
+    const uint8_t *const end = data + length;
+    // The walk stops at the end of the image, or where the bytes end or break;
+    // the bytes after that are searched for FF DA only.
+    const uint8_t *at = data + 2;
+    const auto stop = [&](bool complete) {
+        layout.complete = complete;
+        layout.scans += scanMarkersIn(at, end, end);
+        return layout;
+    };
+    const auto broken = [&] {
+        layout.pixels = 0;
+        return stop(false);
+    };
+    bool frameSeen = false;
+    bool scanSeen = false; // a start-of-scan marker walked, not one in a segment
+    for (;;) {
         // Like the codec: bytes up to the next FF are skipped, then fill bytes
-        // FF; FF 00 is not a marker.
-        while (at < length && data[at] != 0xFF)
+        // FF; FF 00 is not a marker, nor is a restart marker a segment. This
+        // also passes over the coded data of a scan to the marker after it.
+        at = static_cast<const uint8_t *>(std::memchr(at, 0xFF, size_t(end - at)));
+        if (!at) {
+            at = end;
+            return stop(false);
+        }
+        while (at < end && *at == 0xFF)
             ++at;
-        while (at < length && data[at] == 0xFF)
-            ++at;
-        if (at >= length)
-            return 0;
-        const uint8_t marker = data[at++];
+        if (at == end)
+            return stop(false);
+        const uint8_t marker = *at++;
+        if (marker == 0xDA) {
+            ++layout.scans;
+            scanSeen = true;
+        }
         if (marker == 0x00 || isStandaloneMarker(marker))
             continue;
-        if (marker == 0xD8 || marker == 0xD9 || marker == 0xDA)
-            return 0; // a second start, the end or the scan before any frame
-        if (length - at < 2)
-            return 0;
-        if (isFrameMarker(marker)) {
+        if (marker == 0xD8 || (!frameSeen && (marker == 0xD9 || marker == 0xDA)))
+            return broken(); // a second start, or the end or a scan before any frame
+        if (marker == 0xD9)
+            return stop(scanSeen);
+        if (end - at < 2)
+            return stop(false);
+        if (isFrameMarker(marker) && !frameSeen) {
             // length (2), precision (1), height (2), width (2); the codec reads
             // the size before it looks at the length.
-            if (length - at < 7)
-                return 0;
-            return uint64_t(bigEndian16(data + at + 3)) * bigEndian16(data + at + 5);
+            if (end - at < 7)
+                return stop(false);
+            layout.pixels = uint64_t(bigEndian16(at + 3)) * bigEndian16(at + 5);
+            frameSeen = true;
         }
         // A length below 2 covers not even itself; the codec then reads on
         // right after it, and so does this walk.
-        at += std::max<uint32_t>(bigEndian16(data + at), 2);
+        const size_t segment = std::max<uint32_t>(bigEndian16(at), 2);
+        if (segment > size_t(end - at))
+            return stop(false);
+        layout.scans += scanMarkersIn(at, at + segment, end);
+        at += segment;
     }
-    return 0;
-}
-
-size_t jpegScanMarkers(const uint8_t *data, size_t length)
-{
-    size_t count = 0;
-    const uint8_t *const end = data + length;
-    for (const uint8_t *at = data; at < end;) {
-        const auto *ff = static_cast<const uint8_t *>(std::memchr(at, 0xFF, size_t(end - at)));
-        if (!ff || ff + 1 == end)
-            break;
-        count += ff[1] == 0xDA;
-        at = ff + 1;
-    }
-    return count;
 }
 
 std::vector<cv::Mat> decodeMpoImages(const std::vector<uint8_t> &bytes, const std::vector<int32_t> &sizes)
