@@ -4,6 +4,7 @@
 #include "test_window.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QPixmap>
 #include <QTemporaryDir>
@@ -294,6 +295,39 @@ private slots:
         QCOMPARE(catcher.texts.size(), 1);
         QCOMPARE(w.windowTitle(), p.base_title() + "(a.mpo)");
         QCOMPARE(p.source_images()[0].cols, 40);
+    }
+
+    // A file longer than the reader keeps is refused as it is opened, not
+    // after it has been read up to the limit.
+    void fileOverTheLimitIsRefusedAtOnce_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("MPO") << "long.mpo";
+        QTest::newRow("JPS") << "long.jps";
+    }
+
+    void fileOverTheLimitIsRefusedAtOnce()
+    {
+        QFETCH(QString, name);
+        const QString path =
+            fixture::writeSparseFile(dir, name, fixture::fileBytes(goodPath), qint64(3) << 30);
+        QVERIFY(!path.isEmpty());
+        Bix_Viewer &w = window->window();
+        BixViewerProbe &p = window->probe();
+        const Screen before = showGoodPicture();
+        ModalCatcher catcher;
+        QElapsedTimer refusing;
+        refusing.start();
+        w.openFileFromCommandLine(path);
+        QVERIFY(waitUntilIdle(p));
+        qInfo("refused %lld ms after the request", refusing.elapsed());
+        QVERIFY2(refusing.elapsed() < 5000, "a file over the limit is read before it is refused");
+        QCOMPARE(catcher.texts, QStringList { "Can not load " + path + "." });
+        const Screen after = Screen::of(w, p);
+        QCOMPARE(after.title, before.title);
+        QCOMPARE(after.pixmapKey, before.pixmapKey);
+        QCOMPARE(after.leftPixels, before.leftPixels);
+        QVERIFY(QFile::remove(path));
     }
 
     void parallaxIsTakenOnlyWhenFinite_data()

@@ -6,10 +6,12 @@
 
 #include "compose/anaglyph.h"
 #include "mpo_fixture.h"
+#include "reading/mpo_splitter.h"
 #include "x_session.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
 #include <QProcess>
@@ -40,6 +42,14 @@ bool isViewerWindow(const QString &title)
 {
     const QString host = title.left(title.size() - titleTail.size());
     return title.endsWith(titleTail) && !host.isEmpty() && !host.contains(QLatin1Char(' '));
+}
+
+// The viewer's window before any file has been decoded: the title without a file part.
+bool isEmptyViewerWindow(const QString &title)
+{
+    const QString tail = titleTail.left(titleTail.indexOf(QLatin1Char('(')));
+    const QString host = title.left(title.size() - tail.size());
+    return title.endsWith(tail) && !host.isEmpty() && !host.contains(QLatin1Char(' '));
 }
 
 // The two eyes of the sample: its two JPEG images, the second from its start-of-image marker
@@ -323,6 +333,7 @@ private slots:
     void initTestCase();
     void storedModeIsDrawnAndSettingsWritten_data();
     void storedModeIsDrawnAndSettingsWritten();
+    void quitDuringALongReadEndsAtOnce();
 
 private:
     xsession::Session session;
@@ -423,6 +434,35 @@ void TestE2e::storedModeIsDrawnAndSettingsWritten()
     QSettings written(viewer.settings, QSettings::IniFormat);
     QCOMPARE(written.value(QStringLiteral("Dir-Path")).toString(), samplesDir);
     QCOMPARE(written.value(QStringLiteral("Viewing-Mode")).toString(), storedText);
+}
+
+// The read of a file of nearly 2 GiB (sparse: it takes no room on the disk) goes on for several
+// seconds; Ctrl+Q two seconds into it ends the program at once, and the settings are written.
+void TestE2e::quitDuringALongReadEndsAtOnce()
+{
+    QTemporaryDir folder;
+    const QString path = fixture::writeSparseFile(folder, QStringLiteral("long.mpo"),
+        fixture::fileBytes(fixture::samplePath(sampleName)), MaxFileBytes);
+    QVERIFY(!path.isEmpty());
+    xsession::Viewer viewer(session);
+    QString error;
+    QVERIFY2(viewer.start(QStringLiteral("1"), { path }, isEmptyViewerWindow, error), qPrintable(error));
+    QTest::qWait(2000);
+    QVERIFY(viewer.process.state() == QProcess::Running);
+
+    QElapsedTimer quitting;
+    QVERIFY(viewer.press(QStringLiteral("ctrl+q")));
+    quitting.start();
+    QVERIFY2(viewer.process.waitForFinished(exitDeadlineMs), "the window did not close on Ctrl+Q");
+    const qint64 quitMs = quitting.elapsed();
+    qInfo().noquote() << "the program ended" << quitMs << "ms after Ctrl+Q";
+    QVERIFY2(quitMs < 5000, "the program waited for the read to end");
+    QCOMPARE(viewer.process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(viewer.process.exitCode(), 0);
+
+    QSettings written(viewer.settings, QSettings::IniFormat);
+    QCOMPARE(written.value(QStringLiteral("Dir-Path")).toString(), folder.path());
+    QCOMPARE(written.value(QStringLiteral("Viewing-Mode")).toString(), QStringLiteral("1"));
 }
 
 QTEST_MAIN(TestE2e)

@@ -1,9 +1,11 @@
 #include "mpo_fixture.h"
 #include "reading/kel_read_thread.h"
+#include "reading/mpo_splitter.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -93,6 +95,11 @@ private slots:
     void pathOutsideLatin1Opens_data();
     void pathOutsideLatin1Opens();
     void folderCannotBeOpened();
+    void fileOverTheLimitIsNotRead_data();
+    void fileOverTheLimitIsNotRead();
+    void fileGrownOverTheLimitBeforeRunReadsNothing();
+    void stopEndsReadUnderWay_data();
+    void stopEndsReadUnderWay();
     void secondRunReadsTheNextFile();
 
 private:
@@ -298,6 +305,94 @@ void TestReader::folderCannotBeOpened()
     QCOMPARE(reader.prepare(QDir(dir.path()).filePath("folder.mpo"), &buffer, &meta, 0), PrepareCannotOpen);
     QCOMPARE(reader.prepare(pipe, &buffer, &meta, 0), PrepareCannotOpen);
     QCOMPARE(reader.prepare("/dev/zero", &buffer, &meta, 0), PrepareCannotOpen);
+}
+
+// Files of gigabytes, made sparse: they take no room on the disk.
+void TestReader::fileOverTheLimitIsNotRead_data()
+{
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<int>("result");
+    QTest::newRow("at the limit") << qint64(MaxFileBytes) << PrepareOk;
+    QTest::newRow("a byte over the limit") << qint64(MaxFileBytes) + 1 << PrepareCannotOpen;
+    QTest::newRow("3 GiB") << (qint64(3) << 30) << PrepareCannotOpen;
+}
+
+void TestReader::fileOverTheLimitIsNotRead()
+{
+    QFETCH(qint64, size);
+    QFETCH(int, result);
+    const QString path =
+        writeSparseFile(dir, QStringLiteral("long-%1.mpo").arg(size), mpoWithParallax(3, 4), size);
+    QVERIFY(!path.isEmpty());
+    RawFileBuffer buffer;
+    buffer.format_code = FormatMpo;
+    MpoMeta meta;
+    Kel_Read_Thread reader;
+    QCOMPARE(reader.prepare(path, &buffer, &meta, 0), result);
+    QVERIFY(QFile::remove(path));
+}
+
+void TestReader::fileGrownOverTheLimitBeforeRunReadsNothing()
+{
+    // Opened again by the run, the file is judged by its size then: nothing
+    // is read, and the run ends at once.
+    const QString path = writeFile(dir, "grown.mpo", mpoWithParallax(3, 4));
+    RawFileBuffer buffer;
+    buffer.format_code = FormatMpo;
+    MpoMeta meta = staleMeta();
+    Kel_Read_Thread reader;
+    QCOMPARE(reader.prepare(path, &buffer, &meta, 0), PrepareOk);
+    QVERIFY(QFile::resize(path, qint64(3) << 30));
+
+    QVERIFY(startAndWait(reader).finished);
+    QVERIFY(buffer.bytes.empty());
+    QCOMPARE(meta.image_count, 0u);
+    QVERIFY(!reader.parallaxFound());
+    QVERIFY(QFile::remove(path));
+}
+
+void TestReader::stopEndsReadUnderWay_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::newRow("MPO") << FormatMpo;
+    QTest::newRow("JPS") << FormatJps;
+}
+
+// The window asks a read under way to stop when it goes: the read of a file
+// of 1.5 GiB ends within a moment, keeps nothing and still ends with its
+// signal.
+void TestReader::stopEndsReadUnderWay()
+{
+    QFETCH(int, format);
+    const QString path = writeSparseFile(
+        dir, QStringLiteral("stop-%1.mpo").arg(format), mpoWithParallax(3, 4), qint64(3) << 29);
+    QVERIFY(!path.isEmpty());
+    RawFileBuffer buffer;
+    buffer.format_code = format;
+    MpoMeta meta = staleMeta();
+    Kel_Read_Thread reader;
+    FinishedRelay relay;
+    connect(&reader, &Kel_Read_Thread::preloadFinished, &relay, &FinishedRelay::finished);
+    QSignalSpy spy(&relay, &FinishedRelay::finished);
+    QCOMPARE(reader.prepare(path, &buffer, &meta, 0), PrepareOk);
+    reader.start(QThread::InheritPriority);
+    QTest::qWait(300);
+    QVERIFY2(reader.isRunning(), "the read ended before it was asked to stop");
+
+    QElapsedTimer stopping;
+    stopping.start();
+    reader.requestInterruption();
+    QVERIFY2(reader.wait(QDeadlineTimer(5000)), "the read did not stop within 5 s");
+    qInfo("the read stopped %lld ms after it was asked to", stopping.elapsed());
+    QCOMPARE(spy.size() + int(spy.wait(1000)), 1);
+    QVERIFY(buffer.bytes.empty());
+    QCOMPARE(buffer.bytes.capacity(), size_t(0));
+    if (format == FormatMpo) {
+        QCOMPARE(meta.image_count, 0u);
+        QVERIFY(meta.image_sizes.empty());
+        QVERIFY(!reader.parallaxFound());
+    }
+    QVERIFY(QFile::remove(path));
 }
 
 void TestReader::secondRunReadsTheNextFile()

@@ -29,13 +29,18 @@ int nextByte(FILE *file)
 // File names reach the C runtime as the bytes the file system holds: the
 // path in the local 8-bit encoding. Only a regular file is opened: a folder
 // opens on some systems but cannot be read, opening a pipe would wait for a
-// writer, and a device may never end. The type is that of the file opened,
-// so a file swapped for a pipe after an earlier check is refused as well.
+// writer, and a device may never end. Nor is a file that is already longer
+// than the reader keeps: it would be read to the limit only to be refused.
+// Type and size are those of the file opened, so a file swapped after an
+// earlier check is judged as it is now.
 FILE *openForReading(const QString &path)
 {
     const QByteArray name = QFile::encodeName(path);
 #if defined(_WIN32)
-    return QFileInfo(path).isFile() ? std::fopen(name.constData(), "rb") : nullptr;
+    const QFileInfo info(path);
+    if (!info.isFile() || info.size() > qint64(MaxFileBytes))
+        return nullptr;
+    return std::fopen(name.constData(), "rb");
 #else
     const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
@@ -44,13 +49,17 @@ FILE *openForReading(const QString &path)
     {
     };
     FILE *file = nullptr;
-    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode))
+    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size <= off_t(MaxFileBytes))
         file = ::fdopen(fd, "rb");
     if (!file)
         ::close(fd);
     return file;
 #endif
 }
+
+// Bytes read between two looks at whether the read is to stop: a moment's
+// reading, and no cost to speak of per byte.
+constexpr uint32_t StopCheckInterval = 1u << 16;
 
 bool isReadableFormat(int32_t code) { return code == 1 || code == FormatJps || code == FormatMpo; }
 
@@ -139,8 +148,9 @@ void Kel_Read_Thread::readWhole()
     std::vector<uint8_t> &bytes = target_buffer->bytes;
     int c = EOF;
     while (stream && (c = nextByte(stream)) != EOF) {
-        if (bytes.size() >= MaxFileBytes) {
-            // Too long for the decoder's lengths: nothing is kept.
+        // Too long for the decoder's lengths, or no longer wanted: nothing is kept.
+        if (bytes.size() >= MaxFileBytes
+            || (bytes.size() % StopCheckInterval == 0 && isInterruptionRequested())) {
             std::vector<uint8_t>().swap(bytes);
             return;
         }
@@ -151,7 +161,16 @@ void Kel_Read_Thread::readWhole()
 void Kel_Read_Thread::readMpo()
 {
     MpoSplitter splitter(*target_buffer, *target_meta, parallax_found);
+    uint32_t sinceCheck = 0;
     int c = EOF;
-    while (stream && (c = nextByte(stream)) != EOF && splitter.push(uint8_t(c))) { }
+    while (stream && (c = nextByte(stream)) != EOF && splitter.push(uint8_t(c))) {
+        if (++sinceCheck == StopCheckInterval) {
+            sinceCheck = 0;
+            if (isInterruptionRequested()) {
+                splitter.drop();
+                break;
+            }
+        }
+    }
     splitter.finish();
 }

@@ -21,8 +21,12 @@ constexpr int32_t PrepareBadFormat = -1001;
 //
 // Paths reach the C runtime in the local 8-bit encoding (QFile::encodeName).
 // Every run ends with preloadFinished, also when the file has gone since
-// prepare: it then reads as an empty file. A file longer than MaxFileBytes
-// leaves the buffer empty and, for an MPO, no image recorded.
+// prepare: it then reads as an empty file. A file that is longer than
+// MaxFileBytes when it is opened cannot be opened (PrepareCannotOpen, or read
+// as an empty file); one that grows past it while it is read leaves the buffer
+// empty and, for an MPO, no image recorded. A read asked to stop
+// (QThread::requestInterruption, which the window asks for only when it goes)
+// ends within a moment and leaves the same.
 class Kel_Read_Thread : public QThread
 {
     Q_OBJECT

@@ -36,7 +36,7 @@ bool MpoSplitter::push(uint8_t b)
     if (refused)
         return false;
     if (bytes_taken == byte_limit) {
-        refuse();
+        drop();
         return false;
     }
     ++bytes_taken;
@@ -55,6 +55,17 @@ void MpoSplitter::finish()
     releaseHeldBytes();
     if (meta.image_count > 0)
         meta.image_sizes.push_back(int32_t(image_length));
+}
+
+void MpoSplitter::drop()
+{
+    refused = true;
+    std::vector<uint8_t>().swap(buffer.bytes);
+    meta.image_sizes.clear();
+    meta.image_count = 0;
+    meta.parallax_numerator = 1;
+    meta.parallax_denominator = 1;
+    parallax_found = false;
 }
 
 void MpoSplitter::searchParallax(uint8_t b)
@@ -184,15 +195,4 @@ void MpoSplitter::append(uint8_t b)
 {
     buffer.bytes.push_back(b);
     ++image_length;
-}
-
-void MpoSplitter::refuse()
-{
-    refused = true;
-    std::vector<uint8_t>().swap(buffer.bytes);
-    meta.image_sizes.clear();
-    meta.image_count = 0;
-    meta.parallax_numerator = 1;
-    meta.parallax_denominator = 1;
-    parallax_found = false;
 }

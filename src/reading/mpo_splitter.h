@@ -38,6 +38,10 @@ public:
     // image_count entries of image_sizes add up to its length.
     void finish();
 
+    // Gives up the read: everything is dropped as for a file past the byte
+    // limit, and further bytes and finish change nothing.
+    void drop();
+
 private:
     enum class Search { MakerNoteTag, Signature, ParallaxTag, ParallaxEntry };
 
@@ -48,7 +52,6 @@ private:
     void releaseHeldBytes();
     void startImage(uint8_t appMarker);
     void append(uint8_t b);
-    void refuse();
     // The byte k places before the one being examined (1: the previous byte).
     uint8_t before(int k) const { return uint8_t(recent >> (8 * (k - 1))); }
 

@@ -81,9 +81,13 @@ Bix_Viewer::~Bix_Viewer()
 {
     writeSettings();
     // A read may still be running when the window goes: it writes into the
-    // buffer and the picture information, so it has to end first.
-    if (read_threads[0])
+    // buffer and the picture information, so it has to end first. Nothing of
+    // it will be shown, so it is asked to stop, and ends within a moment
+    // however long the file; the program need not wait for the whole file.
+    if (read_threads[0]) {
+        read_threads[0]->requestInterruption();
         read_threads[0]->wait();
+    }
     delete raw_buffer;
     raw_buffer = nullptr;
 }

@@ -188,6 +188,15 @@ QString writeFile(const QTemporaryDir &dir, const QString &relativePath, const Q
     return path;
 }
 
+QString writeSparseFile(
+    const QTemporaryDir &dir, const QString &relativePath, const QByteArray &head, qint64 size)
+{
+    const QString path = writeFile(dir, relativePath, head);
+    if (path.isEmpty() || !QFile::resize(path, size))
+        return QString();
+    return path;
+}
+
 QString samplePath(const QString &name) { return QDir(QStringLiteral(BIX_SAMPLES_DIR)).filePath(name); }
 
 QString readProblem(const QString &path)

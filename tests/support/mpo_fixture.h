@@ -69,6 +69,12 @@ QByteArray redBlueMpo(int width, int height, const QByteArray &rightSegment = {}
 // full path, or an empty string when the file cannot be written.
 QString writeFile(const QTemporaryDir &dir, const QString &relativePath, const QByteArray &bytes);
 
+// Like writeFile, then the file grows to size bytes of zeros after bytes without
+// their being written: a file of gigabytes costs no disk space on a file
+// system that keeps sparse files (as ext4, tmpfs and overlay do).
+QString writeSparseFile(
+    const QTemporaryDir &dir, const QString &relativePath, const QByteArray &bytes, qint64 size);
+
 // Path of a real camera file of the repository's test data (tests/data).
 QString samplePath(const QString &name);
 
