@@ -42,8 +42,6 @@ struct Screen
     }
 };
 
-QByteArray sample(const char *name) { return fixture::fileBytes(fixture::samplePath(QLatin1String(name))); }
-
 // Every view mode once, through the slots that the actions trigger.
 void drawEveryView(Bix_Viewer &w)
 {
@@ -144,9 +142,9 @@ private slots:
             { "three.mpo", buildMpo({ a, b, c }) },
             { "thumbnail.mpo", buildMpo({ withSegmentAfterSoi(a, exifWithThumbnail(withoutApp0(c))), b }) },
             { "pair.jps", jpegBytes(96, 32) },
-            { "sugarshack.mpo", sample("sugarshack.mpo") },
-            { "frozenpond.mpo", sample("frozenpond.mpo") },
-            { "mario.jps", sample("mario.jps") },
+            { "sugarshack.mpo", fixture::sampleBytes("sugarshack.mpo") },
+            { "frozenpond.mpo", fixture::sampleBytes("frozenpond.mpo") },
+            { "mario.jps", fixture::sampleBytes("mario.jps") },
         };
         // Cut right after its second image, the three-image file is a sound
         // pair.
@@ -164,7 +162,7 @@ private slots:
         row("three-cut-after-second.mpo", buildMpo({ a, b, c }).left(threeAfterSecond), Outcome::Shown);
         // Bytes after the last image, or between the images, are no part of any.
         row("trailing-zeros.mpo", buildMpo({ a, b }) + QByteArray(700, '\0'), Outcome::Shown);
-        row("trailing-end-marker.jps", sample("mario.jps") + "\xff\xd9", Outcome::Shown);
+        row("trailing-end-marker.jps", fixture::sampleBytes("mario.jps") + "\xff\xd9", Outcome::Shown);
         row("padded-between.mpo", buildMpo({ paddedTo(a, int(a.size()) + 300), b }), Outcome::Shown);
         row("progressive.jps", badfile::progressiveWithScans(96, 32, 0), Outcome::Shown);
 
@@ -259,8 +257,9 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("bytes");
-        QTest::newRow("MPO cut in its second image") << "b.mpo" << sample("frozenpond.mpo").left(124656);
-        const QByteArray jps = sample("mario.jps");
+        QTest::newRow("MPO cut in its second image")
+            << "b.mpo" << fixture::sampleBytes("frozenpond.mpo").left(124656);
+        const QByteArray jps = fixture::sampleBytes("mario.jps");
         QTest::newRow("JPS cut at 90 %") << "b.jps" << jps.left(int(jps.size()) * 9 / 10);
     }
 

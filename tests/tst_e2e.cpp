@@ -441,8 +441,8 @@ void TestE2e::storedModeIsDrawnAndSettingsWritten()
 void TestE2e::quitDuringALongReadEndsAtOnce()
 {
     QTemporaryDir folder;
-    const QString path = fixture::writeSparseFile(folder, QStringLiteral("long.mpo"),
-        fixture::fileBytes(fixture::samplePath(sampleName)), MaxFileBytes);
+    const QString path = fixture::writeSparseFile(
+        folder, QStringLiteral("long.mpo"), fixture::sampleBytes(sampleName), MaxFileBytes);
     QVERIFY(!path.isEmpty());
     xsession::Viewer viewer(session);
     QString error;

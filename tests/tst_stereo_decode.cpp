@@ -44,8 +44,6 @@ bool opensAsStereo(const QByteArray &file, bool mpo)
         && std::none_of(images.begin(), images.end(), [](const cv::Mat &image) { return image.empty(); });
 }
 
-QByteArray sample(const char *name) { return fixture::fileBytes(fixture::samplePath(QLatin1String(name))); }
-
 // Where the second image of a camera MPO starts: the second start of image
 // followed by APP1.
 int secondImageStart(const QByteArray &mpo) { return int(mpo.indexOf(QByteArray("\xff\xd8\xff\xe1", 4), 1)); }
@@ -197,7 +195,7 @@ private slots:
         };
         for (const Camera camera : { Camera { "sugarshack.mpo", true }, Camera { "frozenpond.mpo", true },
                  Camera { "mario.jps", false } }) {
-            const QByteArray whole = sample(camera.name);
+            const QByteArray whole = fixture::sampleBytes(QLatin1String(camera.name));
             QVERIFY2(!whole.isEmpty(), camera.name);
             const int size = int(whole.size());
             const auto row = [&](const char *what, const QByteArray &bytes, bool opens) {
@@ -230,7 +228,7 @@ private slots:
         }
         // The cut that an interrupted copy left in the field.
         QTest::newRow("frozenpond.mpo cut at 124656")
-            << sample("frozenpond.mpo").left(124656) << true << false;
+            << fixture::sampleBytes("frozenpond.mpo").left(124656) << true << false;
 
         const QByteArray a = badfile::progressiveWithScans(48, 32, 0);
         const QByteArray b = badfile::progressiveWithScans(48, 32, 12);

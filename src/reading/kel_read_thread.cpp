@@ -57,9 +57,17 @@ FILE *openForReading(const QString &path)
 #endif
 }
 
-// Bytes read between two looks at whether the read is to stop: a moment's
-// reading, and no cost to speak of per byte.
-constexpr uint32_t StopCheckInterval = 1u << 16;
+// Called once a byte read: true when the read has been asked to stop. It
+// looks only every 64 KiB, a moment's reading, so that a byte costs no more
+// than a count.
+bool stopAsked(const QThread &thread, uint32_t &sinceCheck)
+{
+    constexpr uint32_t checkInterval = 1u << 16;
+    if (++sinceCheck < checkInterval)
+        return false;
+    sinceCheck = 0;
+    return thread.isInterruptionRequested();
+}
 
 bool isReadableFormat(int32_t code) { return code == 1 || code == FormatJps || code == FormatMpo; }
 
@@ -146,11 +154,11 @@ void Kel_Read_Thread::run()
 void Kel_Read_Thread::readWhole()
 {
     std::vector<uint8_t> &bytes = target_buffer->bytes;
+    uint32_t sinceCheck = 0;
     int c = EOF;
     while (stream && (c = nextByte(stream)) != EOF) {
         // Too long for the decoder's lengths, or no longer wanted: nothing is kept.
-        if (bytes.size() >= MaxFileBytes
-            || (bytes.size() % StopCheckInterval == 0 && isInterruptionRequested())) {
+        if (bytes.size() >= MaxFileBytes || stopAsked(*this, sinceCheck)) {
             std::vector<uint8_t>().swap(bytes);
             return;
         }
@@ -164,12 +172,9 @@ void Kel_Read_Thread::readMpo()
     uint32_t sinceCheck = 0;
     int c = EOF;
     while (stream && (c = nextByte(stream)) != EOF && splitter.push(uint8_t(c))) {
-        if (++sinceCheck == StopCheckInterval) {
-            sinceCheck = 0;
-            if (isInterruptionRequested()) {
-                splitter.drop();
-                break;
-            }
+        if (stopAsked(*this, sinceCheck)) {
+            splitter.drop();
+            break;
         }
     }
     splitter.finish();

@@ -199,6 +199,8 @@ QString writeSparseFile(
 
 QString samplePath(const QString &name) { return QDir(QStringLiteral(BIX_SAMPLES_DIR)).filePath(name); }
 
+QByteArray sampleBytes(const QString &name) { return fileBytes(samplePath(name)); }
+
 QString readProblem(const QString &path)
 {
     const QFileInfo info(path);

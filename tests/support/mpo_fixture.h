@@ -78,6 +78,9 @@ QString writeSparseFile(
 // Path of a real camera file of the repository's test data (tests/data).
 QString samplePath(const QString &name);
 
+// The bytes of that camera file, empty when it cannot be read.
+QByteArray sampleBytes(const QString &name);
+
 // Empty when path names a file that this process can open for reading; else
 // the path and the reason, as a test's failure message (BIX_VERIFY_READABLE).
 QString readProblem(const QString &path);
