@@ -384,7 +384,8 @@ void TestReader::stopEndsReadUnderWay()
     reader.requestInterruption();
     QVERIFY2(reader.wait(QDeadlineTimer(5000)), "the read did not stop within 5 s");
     qInfo("the read stopped %lld ms after it was asked to", stopping.elapsed());
-    QCOMPARE(spy.size() + int(spy.wait(1000)), 1);
+    QCoreApplication::sendPostedEvents(&relay);
+    QCOMPARE(spy.size(), 1);
     QVERIFY(buffer.bytes.empty());
     QCOMPARE(buffer.bytes.capacity(), size_t(0));
     if (format == FormatMpo) {

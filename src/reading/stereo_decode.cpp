@@ -73,10 +73,8 @@ JpegLayout inspectJpeg(const uint8_t *data, size_t length)
     // The codec's own signature. Only JPEG bytes may reach it: imdecode picks
     // its decoder by the first bytes, and a PNG, PPM or TIFF header would have
     // it allocate whatever size that header names.
-    if (length < 3 || data[0] != 0xFF || data[1] != 0xD8 || data[2] != 0xFF) {
-        layout.scans = scanMarkersIn(data, data + length, data + length);
+    if (length < 3 || data[0] != 0xFF || data[1] != 0xD8 || data[2] != 0xFF)
         return layout;
-    }
     const uint8_t *const end = data + length;
     // The walk stops at the end of the image, or where the bytes end or break;
     // the bytes after that are searched for FF DA only.
@@ -85,10 +83,6 @@ JpegLayout inspectJpeg(const uint8_t *data, size_t length)
         layout.complete = complete;
         layout.scans += scanMarkersIn(at, end, end);
         return layout;
-    };
-    const auto broken = [&] {
-        layout.pixels = 0;
-        return stop(false);
     };
     bool frameSeen = false;
     bool scanSeen = false; // a start-of-scan marker walked, not one in a segment
@@ -113,7 +107,7 @@ JpegLayout inspectJpeg(const uint8_t *data, size_t length)
         if (marker == 0x00 || isStandaloneMarker(marker))
             continue;
         if (marker == 0xD8 || (!frameSeen && (marker == 0xD9 || marker == 0xDA)))
-            return broken(); // a second start, or the end or a scan before any frame
+            return JpegLayout {}; // a second start, or the end or a scan before any frame
         if (marker == 0xD9)
             return stop(scanSeen);
         if (end - at < 2)

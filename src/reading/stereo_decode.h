@@ -40,11 +40,12 @@ struct JpegLayout
 {
     // Width x height of the first frame header (SOF0 to SOF15, except DHT, JPG
     // and DAC, which share the marker range). 0 when the bytes do not start as
-    // a JPEG (FF D8 FF), or end or break (a second start, a scan or the end)
-    // before a frame header: such bytes are not decoded at all.
+    // a JPEG (FF D8 FF), walk into a second start of image, or end or break (a scan
+    // or the end) before a frame header: such bytes are not decoded at all.
     uint64_t pixels = 0;
     // FF DA byte pairs anywhere in the bytes: at least the number of scans that
-    // the codec will decode, however it resynchronises on damaged data.
+    // the codec will decode, however it resynchronises on damaged data. Left
+    // at 0 for the bytes that pixels leaves at 0 for those reasons.
     size_t scans = 0;
     // The end-of-image marker follows the coded data of a scan. The codec
     // returns a picture for data that ends early, the rows it never received
